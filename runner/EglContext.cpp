@@ -1,6 +1,7 @@
 #include "runner/EglContext.h"
 
 #include <EGL/eglext.h>
+
 #include "platform/GlLoader.h"
 
 namespace runner {
@@ -72,6 +73,8 @@ bool EglContext::makeCurrent() const {
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
 }
 
-bool EglContext::loadGL() { return platform::loadGLEntryPoints(); }
+bool EglContext::loadGL() {
+    return platform::loadGLEntryPoints();
+}
 
 }  // namespace runner

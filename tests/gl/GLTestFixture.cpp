@@ -3,21 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "glsl/fullscreen_vert.h"
 #include "runner/EglContext.h"
 
 namespace gltest {
 
 namespace {
-
-constexpr const char* kFullscreenVertex = R"(#version 410 core
-layout(location = 0) in vec4 vPosition;
-layout(location = 1) in vec2 vUV;
-out vec2 uv;
-void main() {
-    gl_Position = vPosition;
-    uv = vUV;
-}
-)";
 
 runner::EglContext& sharedContext() {
     static std::unique_ptr<runner::EglContext> context = [] {
@@ -52,7 +43,7 @@ GLuint compileStage(GLenum stage, std::string_view text) {
 
 }  // namespace
 
-std::string_view fullscreenVertexText() { return kFullscreenVertex; }
+std::string_view fullscreenVertexText() { return glsl::fullscreen_vert; }
 
 GLuint buildProgram(std::string_view vertexText, std::string_view fragmentText) {
     const GLuint vs = compileStage(GL_VERTEX_SHADER, vertexText);

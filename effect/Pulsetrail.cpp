@@ -1,0 +1,123 @@
+#include "effect/Pulsetrail.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "glsl/echo_frag.h"
+#include "glsl/echo_vert.h"
+#include "glsl/pulsetrail_body.h"
+#include "sdk/ScopedBindings.h"
+
+namespace {
+
+constexpr GLuint kEchoUnit = 2;
+
+void addRange(Pulsetrail& effect, const char* name, float defaultValue, float min, float max) {
+    effect.AddParam(ffglqs::ParamRange::Create(name, defaultValue, RangeStruct{min, max}));
+}
+
+}  // namespace
+
+Pulsetrail::Pulsetrail() {
+    addRange(*this, "Interval", 4.0f, 1.0f, 30.0f);
+    addRange(*this, "Decay", 0.88f, 0.0f, 0.99f);
+    addRange(*this, "Hits", 0.4f, 0.0f, 1.0f);
+    addRange(*this, "Hue", 0.6f, 0.0f, 1.0f);
+    addRange(*this, "Tint", 0.0f, 0.0f, 1.0f);
+    addRange(*this, "Drift_X", 0.0f, -1.0f, 1.0f);
+    addRange(*this, "Drift_Y", 0.0f, -1.0f, 1.0f);
+    addRange(*this, "Zoom", 0.0f, -1.0f, 1.0f);
+    addRange(*this, "Mix", 1.0f, 0.0f, 1.0f);
+    SetupFramework(std::string(glsl::pulsetrail_body), 1, 6, 0);
+}
+
+bool Pulsetrail::IsCaptureFrame(int count, float interval) {
+    const int every = static_cast<int>(interval + 0.5f);
+    return every <= 1 || count % every == 0;
+}
+
+FFResult Pulsetrail::Init() {
+    if (FXBase::Init() != ffgl::kSuccess) return ffgl::kFail;
+    return echoProgram_.Compile(glsl::echo_vert, glsl::echo_frag) ? ffgl::kSuccess : ffgl::kFail;
+}
+
+void Pulsetrail::Clean() {
+    echoProgram_.FreeGLResources();
+    echoTargets_[0].Release();
+    echoTargets_[1].Release();
+    FXBase::Clean();
+}
+
+bool Pulsetrail::EnsureEchoTargets(int width, int height) {
+    const framework::RenderTarget& first = echoTargets_[0];
+    if (first.IsAllocated() && echoTargets_[1].IsAllocated() && first.GetWidth() == width &&
+        first.GetHeight() == height)
+        return true;
+    echoTargets_[0].Release();
+    echoTargets_[1].Release();
+    if (!echoTargets_[0].Allocate(width, height, GL_RGBA16F) ||
+        !echoTargets_[1].Allocate(width, height, GL_RGBA16F))
+        return false;
+    echoTargets_[0].ClearToTransparent();
+    echoTargets_[1].ClearToTransparent();
+    return true;
+}
+
+FFResult Pulsetrail::Render(ProcessOpenGLStruct* process) {
+    if (process == nullptr || process->numInputTextures == 0 || process->inputTextures == nullptr ||
+        process->inputTextures[0] == nullptr)
+        return ffgl::kFail;
+    const FFGLTextureStruct& input = *process->inputTextures[0];
+    const int width = std::max<int>(1, static_cast<int>(GetViewport().width));
+    const int height = std::max<int>(1, static_cast<int>(GetViewport().height));
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const bool ready = EnsureEchoTargets(width, height);
+    if (ready) RunEchoPass(input, width, height);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (!ready) return ffgl::kFail;
+    return FXBase::Render(process);
+}
+
+void Pulsetrail::RunEchoPass(const FFGLTextureStruct& input, int width, int height) {
+    {
+        ffglex::ScopedFBOBinding target(echoTargets_[echoIndex_ ^ 1].GetFBOID());
+        glViewport(0, 0, width, height);
+        ffglex::ScopedShaderBinding program(echoProgram_.GetGLID());
+        ffglex::ScopedSamplerActivation unit0(0);
+        ffglex::Scoped2DTextureBinding inputTexture(input.Handle);
+        ffglex::ScopedSamplerActivation unit1(1);
+        ffglex::Scoped2DTextureBinding previous(echoTargets_[echoIndex_].GetTextureID());
+
+        echoProgram_.Set("inputTexture", 0);
+        echoProgram_.Set("prevTex", 1);
+        echoProgram_.Set("maxUV",
+                         static_cast<float>(input.Width) /
+                             static_cast<float>(std::max<FFUInt32>(1, input.HardwareWidth)),
+                         static_cast<float>(input.Height) /
+                             static_cast<float>(std::max<FFUInt32>(1, input.HardwareHeight)));
+        echoProgram_.Set("decay", ParamValue("Decay", 0.88f));
+        const float driftY = ParamValue("Drift_Y", 0.0f);
+        echoProgram_.Set("drift", ParamValue("Drift_X", 0.0f), driftY);
+        echoProgram_.Set("zoom", ParamValue("Zoom", 0.0f));
+        ++captureCount_;
+        echoProgram_.Set("capture",
+                         IsCaptureFrame(captureCount_, ParamValue("Interval", 4.0f)) ? 1.0f : 0.0f);
+        GetScreenQuad().Draw();
+    }
+    echoIndex_ ^= 1;
+}
+
+void Pulsetrail::BindEffectInputs() {
+    glActiveTexture(GL_TEXTURE0 + kEchoUnit);
+    glBindTexture(GL_TEXTURE_2D, echoTargets_[echoIndex_].GetTextureID());
+    GetMainShader().Set("echoTex", static_cast<int>(kEchoUnit));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Pulsetrail::UnbindEffectInputs() {
+    glActiveTexture(GL_TEXTURE0 + kEchoUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}

@@ -1,0 +1,36 @@
+// Strobing echo trails: every `Interval` frames the live frame is stamped into a half-float
+// feedback buffer that otherwise keeps fading, drifting and zooming; the effect body tints that
+// echo, lays the live picture over it, flashes beat squares on the subject and mixes with the input.
+#pragma once
+
+#include "framework/FXBase.h"
+#include "framework/RenderTarget.h"
+#include "sdk/FFGLShader.h"
+
+class Pulsetrail : public FXBase {
+public:
+    Pulsetrail();
+    ~Pulsetrail() override = default;
+
+    FFResult Init() override;
+    FFResult Render(ProcessOpenGLStruct* process) override;
+    void Clean() override;
+    void BindEffectInputs() override;
+    void UnbindEffectInputs() override;
+
+    // Whether the echo pass numbered `count` (from 1) stamps the live frame, for an `Interval`
+    // value.
+    static bool IsCaptureFrame(int count, float interval);
+
+    int GetEchoIndex() const { return echoIndex_; }
+    int GetCaptureCount() const { return captureCount_; }
+
+private:
+    bool EnsureEchoTargets(int width, int height);
+    void RunEchoPass(const FFGLTextureStruct& input, int width, int height);
+
+    ffglex::FFGLShader echoProgram_;
+    framework::RenderTarget echoTargets_[2];
+    int echoIndex_ = 0;
+    int captureCount_ = 0;
+};

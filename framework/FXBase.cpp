@@ -1,0 +1,47 @@
+#include "framework/FXBase.h"
+
+#include <algorithm>
+
+#include "framework/CommonParameters.h"
+#include "framework/ShaderAssembly.h"
+
+FXBase::FXBase() : ffglqs::Effect(false) {
+    SetMinInputs(1);
+    SetMaxInputs(1);
+}
+
+void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMaterial,
+                            int defaultsProfile) {
+    autoMaterial_ = std::clamp(autoMaterial, 0, 9);
+    frameworkMotion_ = !GetParam("Motion_Sens");
+    genericInertia_ =
+        body.find("bodyVel") == std::string::npos && body.find("inertia") == std::string::npos;
+
+    for (auto& param : framework::makeCommonParameters(
+             {frameworkMotion_, withRelief != 0, defaultsProfile}))
+        AddParam(std::move(param));
+
+    for (FFUInt32 i = 0; i < GetNumParams(); ++i) {
+        std::string shown = GetParamInfo(i)->GetName();
+        std::replace(shown.begin(), shown.end(), '_', ' ');
+        SetParamDisplayName(i, shown);
+    }
+
+    SetFragmentShader(framework::assembleMainText(
+        body, {genericInertia_, withRelief != 0, frameworkMotion_, settings.brandOverlay}));
+    if (settings.prePass) preText_ = framework::assemblePreText(body);
+    if (settings.statePass) stateText_ = framework::assembleStateText(body);
+}
+
+std::optional<float> FXBase::FindParamValue(const char* name) const {
+    if (const auto param = GetParam(name)) return param->GetValue();
+    return std::nullopt;
+}
+
+FFResult FXBase::Init() { return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail; }
+
+FFResult FXBase::Render(ProcessOpenGLStruct* process) {
+    return pipeline_.Render(*this, process) ? ffgl::kSuccess : ffgl::kFail;
+}
+
+void FXBase::Clean() { pipeline_.Clean(); }

@@ -1,0 +1,37 @@
+// One 2D colour texture (linear filtering, clamp to edge) with its framebuffer.
+#pragma once
+
+#include <GL/glew.h>
+
+namespace framework {
+
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // Fails without touching anything when the target already holds a framebuffer.
+    bool Allocate(int width, int height, GLenum internalFormat);
+    // Deletes what the target holds; harmless when empty.
+    void Release();
+    // Clears to transparent black with the viewport set to the target; the caller restores its
+    // viewport.
+    void ClearToTransparent() const;
+
+    bool IsAllocated() const { return framebuffer_ != 0; }
+    GLuint GetFBOID() const { return framebuffer_; }
+    GLuint GetTextureID() const { return texture_; }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    GLenum GetInternalFormat() const { return format_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    GLenum format_ = 0;
+    GLuint framebuffer_ = 0;
+    GLuint texture_ = 0;
+};
+
+}  // namespace framework

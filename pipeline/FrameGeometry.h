@@ -1,0 +1,79 @@
+// Sizes, scales and clocks of the frame pipeline: the arithmetic that decides how large every
+// analysis field and offscreen target is and how far the temporal passes step. No GL here.
+#pragma once
+
+namespace pipeline {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+struct Texel {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Width of every analysis field, whatever the output size.
+inline constexpr int kFieldWidth = 480;
+// Pixel bound of the echo slots and the state targets (1920 x 1080).
+inline constexpr double kCapturePixelBudget = 2073600.0;
+
+// The integer nearest to x, halves away from zero.
+int nearest(double x);
+
+// 480 x max(16, nearest(480 * VH / VW)) of the viewport the host recorded; each side counts as at
+// least 1.
+Size fieldSize(int recordedWidth, int recordedHeight);
+Texel fieldTexel(const Size& field);
+
+// Render scale from the value of the `Render_Scale` option: 1 full, 2 75%, 3 50%, else Auto, which
+// keeps full size up to about 9.8 million viewport pixels and renders about 8.3 million above.
+float renderScale(float renderScaleOption, int viewportWidth, int viewportHeight);
+// Viewport times the render scale (single-precision products), each side at least 16.
+Size renderSize(int viewportWidth, int viewportHeight, float scale);
+// The render height before the minimum of 16 applies.
+int unclampedRenderHeight(int viewportHeight, float scale);
+// Whether the inertia low-pass is done once per frame at field size instead of per pixel.
+bool bigOutputMode(const Size& render, bool genericInertia);
+
+// The input texture's allocated size, limited to the render size when rendering below full scale.
+Size stabiliserSize(int inputHardwareWidth, int inputHardwareHeight, float scale,
+                    const Size& render);
+
+struct FieldStep {
+    float step;    // seconds
+    double clock;  // the physics clock after this frame
+};
+// Frame interval from the host time: 1/60 s when there is no previous time or it did not advance,
+// otherwise the elapsed time clamped to [1/240, 1/15].
+FieldStep fieldStep(double hostTime, double physicsClock);
+
+// Per-frame weight with which smoothed alpha and mask follow the new frame at least.
+float smoothingFloor(float edgeSmooth, float step);
+// Per-frame retention of the motion trails for this step.
+float motionDecay(float motionDecayValue, float step);
+// Change threshold of the motion history pass.
+float motionHistoryThreshold(float motionSens);
+
+// The echo slot shown as echoTex<index>: newest capture first, the oldest repeated when fewer than
+// four slots are kept. `next` is the slot the next capture writes.
+int echoSlot(int index, int count, int next);
+
+// Scales w x h down to at most `budget` pixels, keeping the aspect ratio and each side at least 8.
+Size limitPixels(const Size& size, double budget);
+// Echo slot and state target size: the viewport times `scale`, each side at least 8, within the
+// capture pixel budget.
+Size captureSize(int viewportWidth, int viewportHeight, float scale);
+
+struct PreSettings {
+    float scale = 0.5f;
+    int pixelBudget = 1036800;
+    Size fixedSize;  // width 0: none
+};
+// Pre target size: at least 720 rows while the render size has more, full size for small outputs,
+// then within max(4096, pixel budget); a fixed size replaces the result.
+Size preTargetSize(const Size& render, int renderHeightUnclamped, const PreSettings& settings);
+
+}  // namespace pipeline

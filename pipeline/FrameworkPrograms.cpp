@@ -1,0 +1,50 @@
+#include "pipeline/FrameworkPrograms.h"
+
+#include <initializer_list>
+
+#include "glsl/blur_frag.h"
+#include "glsl/echo_copy_frag.h"
+#include "glsl/fullscreen_vert.h"
+#include "glsl/inertia_lowpass_frag.h"
+#include "glsl/mask_frag.h"
+#include "glsl/mask_smooth_frag.h"
+#include "glsl/motion_frag.h"
+#include "glsl/physics_frag.h"
+#include "glsl/stabiliser_frag.h"
+#include "sdk/ShaderText.h"
+
+namespace pipeline {
+
+bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preText,
+                                std::string_view stateText) {
+    const std::string_view vertex = glsl::fullscreen_vert;
+    const std::string_view effectVertex = ffglqs::effectVertexText();
+    return mask.Compile(vertex, glsl::mask_frag) && blur.Compile(vertex, glsl::blur_frag) &&
+           (!switches.motion || motion.Compile(vertex, glsl::motion_frag)) &&
+           (stateText.empty() || state.Compile(effectVertex, stateText)) &&
+           (preText.empty() || pre.Compile(effectVertex, preText)) &&
+           (!switches.echoHistory || echoCopy.Compile(vertex, glsl::echo_copy_frag)) &&
+           physics.Compile(vertex, glsl::physics_frag) &&
+           stabiliser.Compile(vertex, glsl::stabiliser_frag) &&
+           maskSmoothing.Compile(vertex, glsl::mask_smooth_frag) &&
+           (!switches.genericInertia || inertiaLowPass.Compile(vertex, glsl::inertia_lowpass_frag));
+}
+
+bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
+                                    std::string_view fragment) {
+    if (program.IsReady()) return true;
+    if (latch) return false;
+    latch = !program.Compile(glsl::fullscreen_vert, fragment);
+    return !latch;
+}
+
+void FrameworkPrograms::Free() {
+    for (ffglex::FFGLShader* program : {&mask, &blur, &motion, &state, &pre, &echoCopy, &physics,
+                                        &stabiliser, &maskSmoothing, &inertiaLowPass, &blit,
+                                        &motionHistory})
+        program->FreeGLResources();
+    blitFailed = false;
+    motionHistoryFailed = false;
+}
+
+}  // namespace pipeline

@@ -1,0 +1,32 @@
+// The framework's GL programs. The analysis programs are compiled at GL initialisation; the blit
+// and the motion history programs on first use, each with a failure latch so that a program that
+// failed to compile is not tried again until Clean.
+#pragma once
+
+#include <string_view>
+
+#include "sdk/FFGLShader.h"
+
+namespace pipeline {
+
+struct FrameworkPrograms {
+    struct Switches {
+        bool motion;
+        bool genericInertia;
+        bool echoHistory;
+    };
+
+    // Compiles the programs that exist from GL initialisation on, in a fixed order; the pre and
+    // state texts come with the SDK header already in front (empty when their pass is off).
+    bool Compile(const Switches& switches, std::string_view preText, std::string_view stateText);
+    // Compiles a lazily made program unless its latch is set; a failure sets the latch.
+    static bool CompileOnce(ffglex::FFGLShader& program, bool& latch, std::string_view fragment);
+    void Free();
+
+    ffglex::FFGLShader mask, blur, motion, state, pre, echoCopy, physics, stabiliser,
+        maskSmoothing, inertiaLowPass, blit, motionHistory;
+    bool blitFailed = false;
+    bool motionHistoryFailed = false;
+};
+
+}  // namespace pipeline

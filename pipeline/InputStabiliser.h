@@ -1,0 +1,50 @@
+// Smooths the input's alpha over time (so keyed edges stop flickering) and, when motion reveal is
+// requested, keeps a full-resolution trail of moving pixels from consecutive stabilised frames.
+#pragma once
+
+#include <GL/glew.h>
+
+#include "pipeline/FrameGeometry.h"
+#include "pipeline/FrameworkPrograms.h"
+#include "pipeline/PingPong.h"
+#include "sdk/FFGLScreenQuad.h"
+
+namespace pipeline {
+
+struct StabiliserInputs {
+    GLuint hostInput;
+    Size size;  // stabiliser size
+    float amin;
+    bool revealRequested;
+    float historyThreshold;
+    float historyDecay;
+};
+
+class InputStabiliser {
+public:
+    // Runs the stabiliser (and the motion history when requested); returns the texture every
+    // later pass reads as the input: the stabilised one, or the host's when stabilisation failed.
+    GLuint Run(FrameworkPrograms& programs, const StabiliserInputs& in,
+               const ffglex::FFGLScreenQuad& quad);
+    // The frame does not stabilise: the next run counts as switching on again.
+    void SwitchOff();
+    void Release();
+
+    // The current motion history, 0 when there is none.
+    GLuint HistoryTexture() const;
+    bool IsOn() const { return on_; }
+
+private:
+    bool EnsureTargets(const Size& size);
+    bool EnsureHistory(FrameworkPrograms& programs);
+    void DrawHistory(FrameworkPrograms& programs, const StabiliserInputs& in,
+                     const ffglex::FFGLScreenQuad& quad);
+
+    PingPong stabilised_;
+    PingPong history_;
+    Size size_;
+    bool on_ = false;
+    bool revealOn_ = false;
+};
+
+}  // namespace pipeline

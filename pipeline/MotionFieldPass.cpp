@@ -1,0 +1,26 @@
+#include "pipeline/MotionFieldPass.h"
+
+#include "pipeline/PassDraw.h"
+
+namespace pipeline {
+
+void runMotionField(FrameworkPrograms& programs, FieldSet& fields, const MotionFieldInputs& in,
+                    const ffglex::FFGLScreenQuad& quad) {
+    ffglex::FFGLShader& program = programs.motion;
+    {
+        ffglex::ScopedShaderBinding bind(program.GetGLID());
+        ffglex::ScopedUnitTexture input(0, in.input);
+        ffglex::ScopedUnitTexture previous(1, fields.motion.Current().GetTextureID());
+        program.Set("inputTexture", 0);
+        program.Set("prevTex", 1);
+        program.Set("maxUV", in.maxU, in.maxV);
+        program.Set("fieldTexel", in.fieldTexel.x, in.fieldTexel.y);
+        program.Set("sens", in.sens);
+        program.Set("decay", in.decay);
+        program.Set("warm", fields.motion.Warm());
+        drawInto(fields.motion.Next(), quad);
+    }
+    fields.motion.Flip();
+}
+
+}  // namespace pipeline

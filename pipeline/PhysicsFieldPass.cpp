@@ -1,0 +1,41 @@
+#include "pipeline/PhysicsFieldPass.h"
+
+#include "pipeline/PassDraw.h"
+
+namespace pipeline {
+
+void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const PhysicsFieldInputs& in,
+                     const ffglex::FFGLScreenQuad& quad) {
+    ffglex::FFGLShader& physics = programs.physics;
+    {
+        // Both stages read the same old state: stage 0 keeps the spring velocity, stage 1 the body
+        // velocity and the displacement.
+        ffglex::ScopedShaderBinding bind(physics.GetGLID());
+        ffglex::ScopedUnitTexture mask(0, fields.mask.Current().GetTextureID());
+        ffglex::ScopedUnitTexture state(1, fields.physics.Current().GetTextureID());
+        ffglex::ScopedUnitTexture springState(2, fields.spring.Current().GetTextureID());
+        physics.Set("fieldTex", 0);
+        physics.Set("physTex", 1);
+        physics.Set("physVTex", 2);
+        physics.Set("fieldTexel", in.fieldTexel.x, in.fieldTexel.y);
+        physics.Set("dt", in.step);
+        physics.Set("warm", fields.physics.Warm());
+        physics.Set("inertia", in.inertia);
+        physics.Set("stage", 0.0f);
+        drawInto(fields.spring.Next(), quad);
+        physics.Set("stage", 1.0f);
+        drawInto(fields.physics.Next(), quad);
+    }
+    fields.physics.Flip();
+    fields.spring.current = fields.physics.current;
+
+    if (!in.lowPass || !fields.inertia.IsAllocated() || !programs.inertiaLowPass.IsReady()) return;
+    ffglex::FFGLShader& lowPass = programs.inertiaLowPass;
+    ffglex::ScopedShaderBinding bind(lowPass.GetGLID());
+    ffglex::ScopedUnitTexture state(0, fields.physics.Current().GetTextureID());
+    lowPass.Set("physTex", 0);
+    lowPass.Set("aspYX", in.aspYX);
+    drawInto(fields.inertia, quad);
+}
+
+}  // namespace pipeline

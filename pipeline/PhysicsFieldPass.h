@@ -1,0 +1,22 @@
+// The physics field: body velocity estimated from the mask field, a damped spring driven by its
+// acceleration, and in big-output mode the low-passed spring displacement.
+#pragma once
+
+#include "pipeline/FieldSet.h"
+#include "pipeline/FrameworkPrograms.h"
+#include "sdk/FFGLScreenQuad.h"
+
+namespace pipeline {
+
+struct PhysicsFieldInputs {
+    Texel fieldTexel;
+    float step;     // seconds, this frame's field step
+    float inertia;  // the Inertia parameter
+    bool lowPass;   // big-output mode with Inertia > 0
+    float aspYX;    // viewport height over width
+};
+
+void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const PhysicsFieldInputs& in,
+                     const ffglex::FFGLScreenQuad& quad);
+
+}  // namespace pipeline

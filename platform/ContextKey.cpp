@@ -1,0 +1,21 @@
+#include "platform/ContextKey.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <EGL/egl.h>
+#include <GL/glx.h>
+#endif
+
+namespace platform {
+
+ContextKey currentContextKey() {
+#if defined(_WIN32)
+    return wglGetCurrentContext();
+#else
+    if (EGLContext egl = eglGetCurrentContext(); egl != EGL_NO_CONTEXT) return egl;
+    return glXGetCurrentContext();
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// The host clock for one frame of a fixed-rate render: seconds since the start and the position
+// in the current bar (4 beats to the bar) at a steady tempo.
+#pragma once
+
+namespace runner {
+
+struct FrameTime {
+    double seconds = 0.0;
+    float bpm = 120.0f;
+    // Fraction of the current bar, 0 <= barPhase < 1.
+    float barPhase = 0.0f;
+
+    static FrameTime at(int frameIndex, double framesPerSecond, float bpm);
+};
+
+}  // namespace runner

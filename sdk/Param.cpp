@@ -1,0 +1,21 @@
+#include "sdk/Param.h"
+
+namespace ffglqs {
+
+Param::Param(std::string name, FFUInt32 type, float defaultValue, RangeStruct range,
+             std::vector<Option> options)
+    : name_(std::move(name)),
+      displayName_(name_),
+      type_(type),
+      default_(defaultValue),
+      value_(defaultValue),
+      range_(range),
+      options_(std::move(options)) {}
+
+bool Param::SetOptionValue(FFUInt32 element, float value) {
+    if (element >= options_.size()) return false;
+    options_[element].value = value;
+    return true;
+}
+
+}  // namespace ffglqs

@@ -1,0 +1,49 @@
+// A plugin parameter as the host sees it: name, display name, type, default and current value.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/FFGLTypes.h"
+
+namespace ffglqs {
+
+class Param {
+public:
+    struct Option {
+        std::string name;
+        float value;
+    };
+
+    virtual ~Param() = default;
+
+    const std::string& GetName() const { return name_; }
+    const std::string& GetDisplayName() const { return displayName_; }
+    void SetDisplayName(std::string displayName) { displayName_ = std::move(displayName); }
+    FFUInt32 GetType() const { return type_; }
+
+    float GetValue() const { return value_; }
+    void SetValue(float value) { value_ = value; }
+    float GetDefault() const { return default_; }
+    RangeStruct GetRange() const { return range_; }
+
+    // Option labels and their values; empty for every parameter that is not an option list.
+    const std::vector<Option>& GetOptions() const { return options_; }
+    bool SetOptionValue(FFUInt32 element, float value);
+
+protected:
+    Param(std::string name, FFUInt32 type, float defaultValue, RangeStruct range,
+          std::vector<Option> options = {});
+
+private:
+    std::string name_;
+    std::string displayName_;
+    FFUInt32 type_;
+    float default_;
+    float value_;
+    RangeStruct range_;
+    std::vector<Option> options_;
+};
+
+}  // namespace ffglqs

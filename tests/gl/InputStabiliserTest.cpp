@@ -1,0 +1,95 @@
+// The input stabiliser program on a small float target against a CPU computation of its formula.
+#include <algorithm>
+#include <cmath>
+
+#include "glsl/stabiliser_frag.h"
+#include "tests/gl/CpuImage.h"
+#include "tests/gl/FieldProgram.h"
+#include "tests/gl/GLTestFixture.h"
+
+namespace gltest {
+namespace {
+
+constexpr int kSize = 4;
+
+Pixel premultiplied(float r, float g, float b, float a) { return {r * a, g * a, b * a, a}; }
+
+struct Frames {
+    CpuImage current{kSize, kSize};
+    CpuImage previous{kSize, kSize};
+};
+
+// Row 0 holds the cases that matter (alpha drops, tiny alphas, large and small changes); the
+// other rows hold noise.
+Frames stabiliserFrames() {
+    Frames frames;
+    const std::pair<Pixel, Pixel> chosen[kSize] = {
+        {premultiplied(0.9f, 0.1f, 0.1f, 0.01f), premultiplied(0.2f, 0.6f, 0.4f, 1.0f)},
+        {premultiplied(0.3f, 0.5f, 0.7f, 0.6f), premultiplied(0.1f, 0.1f, 0.1f, 0.5f)},
+        {premultiplied(0.8f, 0.8f, 0.2f, 0.01f), premultiplied(0.4f, 0.4f, 0.4f, 0.0005f)},
+        {premultiplied(0.5f, 0.25f, 0.0f, 0.75f), premultiplied(0.0f, 0.5f, 0.5f, 0.5f)},
+    };
+    for (int x = 0; x < kSize; ++x) {
+        frames.current.at(x, 0) = chosen[x].first;
+        frames.previous.at(x, 0) = chosen[x].second;
+    }
+    for (int y = 1; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            frames.current.at(x, y) = premultiplied(noise(x, y, 1), noise(x, y, 2), noise(x, y, 3),
+                                                    noise(x, y, 4));
+            frames.previous.at(x, y) = premultiplied(noise(x, y, 5), noise(x, y, 6),
+                                                     noise(x, y, 7), noise(x, y, 8));
+        }
+    }
+    return frames;
+}
+
+Pixel stabilised(const Pixel& c, const Pixel& p, double amin, bool warm) {
+    const double t = std::clamp((std::abs(c[3] - p[3]) - 0.1) / 0.35, 0.0, 1.0);
+    const double k = std::clamp(amin + t * t * (3.0 - 2.0 * t), 0.0, 1.0);
+    const double alpha = warm ? p[3] + (c[3] - p[3]) * k : c[3];
+    Pixel result{0, 0, 0, float(alpha)};
+    for (int i = 0; i < 3; ++i) {
+        double straight = 0.0;
+        if (c[3] > 0.02f)
+            straight = c[i] / c[3];
+        else if (p[3] > 1e-3f)
+            straight = p[i] / p[3];
+        result[i] = float(std::clamp(straight, 0.0, 1.0) * alpha);
+    }
+    return result;
+}
+
+class InputStabiliserTest : public GLTest {};
+
+TEST_F(InputStabiliserTest, SmoothsAlphaAndHoldsTheColourOfAVanishingPixel) {
+    const Frames frames = stabiliserFrames();
+    Target input(kSize, kSize), previous(kSize, kSize), out(kSize, kSize);
+    input.upload(frames.current.texels());
+    previous.upload(frames.previous.texels());
+    FieldProgram program(glsl::stabiliser_frag);
+
+    const struct {
+        float amin, warm;
+    } cases[] = {{0.28f, 1.0f}, {0.05f, 1.0f}, {1.0f, 1.0f}, {0.28f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "amin " << c.amin << ", warm " << c.warm);
+        draw(program, out, [&] {
+            bindTexture(program, "inputTexture", 0, input.texture());
+            bindTexture(program, "prevTex", 1, previous.texture());
+            setFloat(program, "amin", c.amin);
+            setFloat(program, "warm", c.warm);
+        });
+        const std::vector<Pixel> result = out.read();
+        expectImageNear(result, CpuImage::generate(kSize, kSize, [&](int x, int y) {
+                            return stabilised(frames.current.texel(x, y),
+                                              frames.previous.texel(x, y), c.amin, c.warm > 0.5f);
+                        }),
+                        1e-5f);
+        // Alpha 1 -> 0.01 in one frame: the new alpha at once, the previous straight colour.
+        EXPECT_PIXEL_NEAR(result[0], premultiplied(0.2f, 0.6f, 0.4f, 0.01f), 1e-6f);
+    }
+}
+
+}  // namespace
+}  // namespace gltest

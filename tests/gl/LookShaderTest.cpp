@@ -1,0 +1,202 @@
+// The assembled main effect program of Pulsetrail (body, library and main wrapper) with the analysis
+// fields empty, compared pixel by pixel with a CPU model of the look: tinted trail, live picture over
+// it, beat flashes on the subject and the blend with the input.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "framework/ShaderAssembly.h"
+#include "glsl/pulsetrail_body.h"
+#include "sdk/ShaderText.h"
+#include "tests/gl/CpuShading.h"
+#include "tests/gl/GLTestFixture.h"
+
+namespace {
+
+using gltest::Pixel;
+using gltest::Target;
+
+const std::vector<std::string> kParameterNames = {
+    "Interval",    "Decay",     "Hits",       "Hue",    "Tint",        "Drift_X",
+    "Drift_Y",     "Zoom",      "Mix",        "Motion_Mode", "Motion", "Motion_Sens",
+    "Motion_Decay", "Studio_3D", "Debris",     "Collide", "Ground",     "Material",
+    "Edge_Smooth", "Inertia",   "Scope",      "Mask_Source", "Luma_Key", "Render_Scale"};
+
+struct Look {
+    float hue = 0.6f, tint = 0, mix = 1, hits = 0, beatClock = 0, scope = 0;
+};
+
+// The look of one pixel: input and echo texels, the pixel's position in P space.
+Pixel lookPixel(const Pixel& input, const Pixel& echo, float px, float py, const Look& look) {
+    const cpu::Vec3 ec = cpu::straight(echo), hue = cpu::hueRGB(look.hue, 0.6f);
+    const float l = cpu::luma(ec);
+    Pixel trail{};
+    for (int c = 0; c < 3; ++c) {
+        const float tr = ec[c] + (l * hue[c] * 1.35f - ec[c]) * look.tint;
+        trail[c] = tr * echo[3] * 0.9f;
+    }
+    trail[3] = echo[3] * 0.9f;
+    const float liveCoverage = input[3] >= 0.02f ? 1.0f : 0.0f;
+    Pixel o = cpu::over({input[0] * liveCoverage, input[1] * liveCoverage, input[2] * liveCoverage,
+                         input[3] * liveCoverage},
+                        trail);
+
+    const float bt = std::floor(look.beatClock * 4);
+    const float cx = std::floor(px / 0.12f), cy = std::floor(py / 0.12f);
+    const float mask = look.scope < 0.5f ? 1.0f : input[3];
+    const float lit = cpu::hash21(cx + bt, cy + bt) <= look.hits * 0.08f ? 1.0f : 0.0f;
+    const float sq = lit * (1 - cpu::fract(look.beatClock * 4)) * (mask >= 0.5f ? 1.0f : 0.0f);
+    o = cpu::over({sq, sq, sq, sq}, o);
+
+    const cpu::Vec3 col = cpu::straight(o), orig = cpu::straight(input);
+    const float aa = input[3] + (std::clamp(o[3], 0.0f, 1.0f) - input[3]) * look.mix;
+    Pixel out{};
+    for (int c = 0; c < 3; ++c)
+        out[c] = (orig[c] + (std::clamp(col[c], 0.0f, 1.0f) - orig[c]) * look.mix) * aa;
+    out[3] = aa;
+    return cpu::safePM(out);
+}
+
+class LookShaderTest : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        const std::string main =
+            framework::assembleMainText(glsl::pulsetrail_body, {true, true, true, false});
+        program_ = gltest::buildProgram(ffglqs::effectVertexText(),
+                                        ffglqs::withFragmentHeader(kParameterNames, main));
+        ASSERT_NE(program_, 0u);
+    }
+    void TearDown() override {
+        glDeleteProgram(program_);
+        GLTest::TearDown();
+    }
+
+    // Draws the effect at the input's size with every analysis field bound to an empty texture.
+    std::vector<Pixel> drawLook(const Target& input, const Target& echo, const Look& look) {
+        Target out(input.width(), input.height());
+        Target emptyField(2, 2);
+        emptyField.upload(std::vector<Pixel>(4, {0, 0, 0, 0}));
+        draw(program_, out, [&] {
+            bindTexture(program_, "inputTexture", 0, input.texture());
+            bindTexture(program_, "maskField", 1, emptyField.texture());
+            bindTexture(program_, "echoTex", 2, echo.texture());
+            bindTexture(program_, "motionField", 3, emptyField.texture());
+            bindTexture(program_, "physField", 5, emptyField.texture());
+            bindTexture(program_, "revealField", 6, emptyField.texture());
+            bindTexture(program_, "inertiaField", 15, emptyField.texture());
+            setVec2(program_, "maxUV", 1, 1);
+            setVec2(program_, "resolution", static_cast<float>(out.width()),
+                    static_cast<float>(out.height()));
+            setVec2(program_, "fieldTexel", 1.0f / 480, 1.0f / 270);
+            setFloat(program_, "beatClock", look.beatClock);
+            setFloat(program_, "Hits", look.hits);
+            setFloat(program_, "Hue", look.hue);
+            setFloat(program_, "Tint", look.tint);
+            setFloat(program_, "Mix", look.mix);
+            setFloat(program_, "Scope", look.scope);
+            setFloat(program_, "Mask_Source", 0);
+            setFloat(program_, "Luma_Key", 0.12f);
+            // Inertia on over a still body: the wrapper runs its taps and must not move anything.
+            setFloat(program_, "Inertia", 1);
+            setFloat(program_, "fxInertiaPre", 0);
+            setFloat(program_, "Studio_3D", 0);
+            setFloat(program_, "Motion_Mode", 0);
+            setFloat(program_, "Motion", 1);
+        });
+        return out.read();
+    }
+
+    GLuint program_ = 0;
+};
+
+TEST(LookModelTest, HueOfTheTrailMatchesTheColourWheel) {
+    const cpu::Vec3 blue = cpu::hueRGB(0.6f, 0.6f), red = cpu::hueRGB(0, 0.6f);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(blue[c], (cpu::Vec3{0.4f, 0.64f, 1}[c]), 1e-5f);
+        EXPECT_NEAR(red[c], (cpu::Vec3{1, 0.4f, 0.4f}[c]), 1e-5f);
+    }
+}
+
+TEST_F(LookShaderTest, TintedTrailUnderTheLivePictureBlendsByMix) {
+    // Each texel pairs an input with an echo: transparent, nearly transparent (below the 0.02
+    // step), half and fully covered inputs over empty, faint, coloured and bright echoes.
+    const std::vector<Pixel> inputs = {
+        {0, 0, 0, 0},          {0.005f, 0, 0.005f, 0.01f}, {0.2f, 0.1f, 0.3f, 0.5f}, {0.8f, 0.5f, 0.1f, 1},
+        {0, 0, 0, 0},          {0.01f, 0.01f, 0, 0.015f},   {0.1f, 0.1f, 0.1f, 0.25f}, {0.3f, 0.6f, 0.9f, 1},
+        {0.02f, 0, 0, 0.02f},  {0, 0, 0, 0},               {0.4f, 0.2f, 0, 0.6f},   {0, 0, 0, 0},
+        {0.1f, 0.2f, 0.3f, 0.9f}, {0, 0, 0, 0},            {0.05f, 0.05f, 0.05f, 0.1f}, {0, 0, 0, 0}};
+    const std::vector<Pixel> echoes = {
+        {0.5f, 0.3f, 0.1f, 1},  {0.5f, 0.3f, 0.1f, 1},   {0.2f, 0.4f, 0.1f, 0.5f}, {0.9f, 0.9f, 0.9f, 1},
+        {0, 0, 0, 0},           {0.3f, 0.3f, 0.3f, 0.6f}, {1, 0.2f, 0.2f, 1},       {0.2f, 0.2f, 0.2f, 0.4f},
+        {0.6f, 0.6f, 0.6f, 1},  {1, 1, 1, 1},             {0.05f, 0, 0, 0.05f},     {0.9f, 0.4f, 0.2f, 0.9f},
+        {0, 0, 0, 0},           {0.4f, 0.2f, 0.6f, 0.8f}, {0, 0, 0, 0},             {0, 0.7f, 0.7f, 0.7f}};
+    Target input(4, 4), echo(4, 4, GL_RGBA16F);
+    input.upload(inputs);
+    echo.upload(echoes);
+    // The half-float echo holds these values only approximately; the model reads it back.
+    const std::vector<Pixel> echoTexels = echo.read();
+
+    auto look = [](float hue, float tint, float mix) {
+        Look l;
+        l.hue = hue;
+        l.tint = tint;
+        l.mix = mix;
+        return l;
+    };
+    for (const Look& l : {look(0.6f, 1, 1), look(0, 1, 1), look(0.3f, 0, 1), look(0.6f, 0.5f, 0.5f),
+                          look(0.6f, 1, 0), look(0.85f, 0.7f, 0.25f)}) {
+        SCOPED_TRACE(testing::Message() << "Hue " << l.hue << ", Tint " << l.tint << ", Mix " << l.mix);
+        const std::vector<Pixel> out = drawLook(input, echo, l);
+        for (size_t k = 0; k < out.size(); ++k)
+            EXPECT_PIXEL_NEAR(out[k], lookPixel(inputs[k], echoTexels[k], 0, 0, l), 2e-3f)
+                << "texel " << k;
+    }
+}
+
+TEST_F(LookShaderTest, FlashCellsLightOnTheBeatOverTheSubject) {
+    // Left half: an opaque grey subject; right half: nothing. The echo is empty.
+    const int w = 64, h = 32;
+    std::vector<Pixel> inputs;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            inputs.push_back(i < w / 2 ? Pixel{0.3f, 0.3f, 0.3f, 1} : Pixel{0, 0, 0, 0});
+    Target input(w, h), echo(w, h, GL_RGBA16F);
+    input.upload(inputs);
+    echo.upload(std::vector<Pixel>(w * h, {0, 0, 0, 0}));
+
+    for (const float scope : {0.0f, 1.0f}) {
+        for (const float beatClock : {0.0f, 2.3f, 7.61f, 13.05f}) {
+            SCOPED_TRACE(testing::Message() << "Scope " << scope << ", beatClock " << beatClock);
+            Look l;
+            l.hits = 1;
+            l.beatClock = beatClock;
+            l.scope = scope;
+            const std::vector<Pixel> out = drawLook(input, echo, l);
+            const float bt = std::floor(beatClock * 4);
+            int litOffSubject = 0, litOnSubject = 0;
+            for (int j = 0; j < h; ++j) {
+                for (int i = 0; i < w; ++i) {
+                    const float px = (i + 0.5f) / w * (static_cast<float>(w) / h);
+                    const float py = (j + 0.5f) / h;
+                    // Skip pixels the CPU and the GPU could round to different cells or sides.
+                    const float cx = px / 0.12f, cy = py / 0.12f;
+                    const float hash = cpu::hash21(std::floor(cx) + bt, std::floor(cy) + bt);
+                    if (std::fabs(cx - std::round(cx)) < 1e-3f ||
+                        std::fabs(cy - std::round(cy)) < 1e-3f || std::fabs(hash - 0.08f) < 3e-3f)
+                        continue;
+                    const size_t k = static_cast<size_t>(j * w + i);
+                    const Pixel expected = lookPixel(inputs[k], {0, 0, 0, 0}, px, py, l);
+                    EXPECT_PIXEL_NEAR(out[k], expected, 2e-3f) << "at (" << i << ", " << j << ")";
+                    if (hash <= 0.08f) (i < w / 2 ? litOnSubject : litOffSubject) += 1;
+                }
+            }
+            // The chosen beats must light cells on and off the subject, or the test shows nothing.
+            EXPECT_GT(litOnSubject, 0);
+            EXPECT_GT(litOffSubject, 0);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Pictures the tests feed to the plugin and checks on what comes back. All pictures are RGBA8,
+// premultiplied, rows from the bottom.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace hosttest {
+
+using Picture = std::vector<std::uint8_t>;
+using Rgba = std::array<std::uint8_t, 4>;
+
+// Opaque, different in every pixel, never near the host texture's outside colour.
+Picture opaqueGradient(std::uint32_t width, std::uint32_t height);
+// Transparent black with an opaque rectangle [x0, x1) x [y0, y1) of one colour.
+Picture rectangleOnTransparency(std::uint32_t width, std::uint32_t height, std::uint32_t x0,
+                                std::uint32_t y0, std::uint32_t x1, std::uint32_t y1, Rgba colour);
+Rgba pixelAt(const Picture& picture, std::uint32_t width, std::uint32_t x, std::uint32_t y);
+
+// Every channel of every pixel within `tolerance`; names the first pixel that is not.
+::testing::AssertionResult picturesNear(const Picture& expected, const Picture& actual,
+                                        std::uint32_t width, int tolerance);
+// No pixel within `tolerance` of `colour` in every channel.
+::testing::AssertionResult colourAbsent(const Picture& picture, std::uint32_t width, Rgba colour,
+                                        int tolerance);
+
+}  // namespace hosttest

@@ -1,0 +1,184 @@
+#include "pipeline/FrameGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace pipeline {
+
+std::ostream& operator<<(std::ostream& out, const Size& size) {
+    return out << size.width << " x " << size.height;
+}
+
+namespace {
+
+TEST(FrameGeometryTest, NearestRoundsHalvesAwayFromZero) {
+    const struct {
+        double x;
+        int expected;
+    } cases[] = {{0.5, 1}, {1.5, 2}, {2.5, 3}, {-0.5, -1}, {-2.5, -3}, {2.49, 2}, {-2.51, -3}};
+    for (const auto& c : cases) EXPECT_EQ(nearest(c.x), c.expected) << c.x;
+}
+
+TEST(FrameGeometryTest, FieldSizeFollowsTheRecordedAspectRatio) {
+    const struct {
+        int width, height;
+        Size expected;
+    } cases[] = {
+        {1920, 1080, {480, 270}}, {1280, 720, {480, 270}}, {1080, 1920, {480, 853}},
+        {4000, 100, {480, 16}},   {0, 0, {480, 480}},      {960, 1, {480, 16}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fieldSize(c.width, c.height), c.expected) << c.width << " x " << c.height;
+}
+
+TEST(FrameGeometryTest, FieldTexelIsOneOverTheFieldSize) {
+    const Texel texel = fieldTexel({480, 270});
+    EXPECT_FLOAT_EQ(texel.x, 1.0f / 480.0f);
+    EXPECT_FLOAT_EQ(texel.y, 1.0f / 270.0f);
+}
+
+TEST(FrameGeometryTest, RenderScaleFromTheOptionAndTheViewport) {
+    const struct {
+        float option;
+        int width, height;
+        float expected;
+    } cases[] = {
+        {0.0f, 1920, 1080, 1.0f},
+        {0.0f, 7680, 4320, 0.5f},
+        {0.0f, 3840, 2400, 1.0f},  // s = 0.949, not below 0.92
+        {0.0f, 4096, 2400, static_cast<float>(std::sqrt(8294400.0 / 9830400.0))},
+        {0.0f, 0, 0, 1.0f},
+        {1.0f, 7680, 4320, 1.0f},
+        {1.6f, 1920, 1080, 0.75f},
+        {3.0f, 1920, 1080, 0.5f},
+        {4.0f, 7680, 4320, 0.5f},  // unknown option values count as Auto
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(renderScale(c.option, c.width, c.height), c.expected)
+            << c.option << " at " << c.width << " x " << c.height;
+    EXPECT_NEAR(renderScale(0.0f, 4096, 2400), 0.9186f, 1e-4f);
+}
+
+TEST(FrameGeometryTest, RenderSizeKeepsSixteenPerSideAndBigOutputNeedsGenericInertia) {
+    EXPECT_EQ(renderSize(20, 20, 0.5f), (Size{16, 16}));
+    EXPECT_EQ(unclampedRenderHeight(20, 0.5f), 10);
+    EXPECT_EQ(renderSize(7680, 4320, 0.5f), (Size{3840, 2160}));
+    EXPECT_EQ(renderSize(1001, 999, 0.5f), (Size{501, 500}));  // 500.5 and 499.5 round up
+
+    EXPECT_FALSE(bigOutputMode({2000, 2000}, true));
+    EXPECT_TRUE(bigOutputMode({2000, 2001}, true));
+    EXPECT_FALSE(bigOutputMode({2000, 2001}, false));
+}
+
+TEST(FrameGeometryTest, StabiliserSizeIsTheInputLimitedToTheRenderSizeBelowFullScale) {
+    EXPECT_EQ(stabiliserSize(1920, 1088, 0.5f, renderSize(1920, 1080, 0.5f)), (Size{960, 540}));
+    EXPECT_EQ(stabiliserSize(1920, 1088, 1.0f, renderSize(1920, 1080, 1.0f)), (Size{1920, 1088}));
+    EXPECT_EQ(stabiliserSize(0, 0, 1.0f, {16, 16}), (Size{1, 1}));
+}
+
+TEST(FrameGeometryTest, FieldStepIsTheClampedHostInterval) {
+    const struct {
+        double time, clock;
+        float step;
+    } cases[] = {
+        {0.0, -1.0, 1.0f / 60.0f},     // no previous time
+        {5.0, 5.0, 1.0f / 60.0f},      // time did not advance
+        {4.0, 5.0, 1.0f / 60.0f},      // time went backwards
+        {7.0, 5.0, 1.0f / 15.0f},      // a jump of 2 s
+        {5.001, 5.0, 1.0f / 240.0f},   // 1 ms
+        {5.04, 5.0, 0.04f},            // within the bounds
+    };
+    for (const auto& c : cases) {
+        const FieldStep result = fieldStep(c.time, c.clock);
+        EXPECT_NEAR(result.step, c.step, 1e-6f) << c.time << " after " << c.clock;
+        EXPECT_EQ(result.clock, c.time);
+    }
+}
+
+TEST(FrameGeometryTest, FieldStepOfAHostTimeThatNeverChangesStaysAtOneSixtieth) {
+    double clock = -1.0;
+    for (int frame = 0; frame < 3; ++frame) {
+        const FieldStep result = fieldStep(2.0, clock);
+        EXPECT_FLOAT_EQ(result.step, 1.0f / 60.0f);
+        clock = result.clock;
+    }
+}
+
+TEST(FrameGeometryTest, TimeConstantsAreStatedPerFrameAtSixtyFramesPerSecond) {
+    const float sixtieth = 1.0f / 60.0f;
+    EXPECT_NEAR(smoothingFloor(0.8f, sixtieth), 1.0f - 0.72f, 1e-6f);
+    EXPECT_NEAR(smoothingFloor(0.8f, 1.0f / 30.0f), 1.0f - 0.72f * 0.72f, 1e-6f);
+    EXPECT_FLOAT_EQ(smoothingFloor(0.0f, sixtieth), 1.0f);
+    EXPECT_FLOAT_EQ(smoothingFloor(-0.5f, sixtieth), 1.0f);  // no NaN from a negative base
+
+    EXPECT_NEAR(motionDecay(0.9f, sixtieth), 0.9f, 1e-6f);
+    EXPECT_NEAR(motionDecay(0.9f, 1.0f / 15.0f), 0.9f * 0.9f * 0.9f * 0.9f, 1e-6f);
+    EXPECT_NEAR(motionDecay(1.0f, sixtieth), 0.999f, 1e-6f);
+    EXPECT_FLOAT_EQ(motionDecay(0.0f, sixtieth), 0.0f);
+
+    EXPECT_FLOAT_EQ(motionHistoryThreshold(0.0f), 0.14f);
+    EXPECT_NEAR(motionHistoryThreshold(1.0f), 0.03f, 1e-6f);
+}
+
+TEST(FrameGeometryTest, EchoSlotsAreNewestFirstAndRepeatTheOldest) {
+    const struct {
+        int count, next;
+        int slots[4];
+    } cases[] = {
+        {3, 1, {0, 2, 1, 1}},
+        {3, 0, {2, 1, 0, 0}},
+        {4, 2, {1, 0, 3, 2}},
+        {1, 0, {0, 0, 0, 0}},
+        {2, 1, {0, 1, 1, 1}},
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(echoSlot(i, c.count, c.next), c.slots[i])
+                << "index " << i << ", " << c.count << " slots, next " << c.next;
+}
+
+TEST(FrameGeometryTest, CaptureSizeStaysWithinTheCapturePixelBudget) {
+    const struct {
+        int width, height;
+        float scale;
+        Size expected;
+    } cases[] = {
+        {1920, 1080, 0.5f, {960, 540}},
+        {3840, 2160, 0.5f, {1920, 1080}},  // exactly at the bound
+        {7680, 4320, 0.5f, {1920, 1080}},  // 3840 x 2160 before the bound
+        {7680, 4320, 1.0f, {1920, 1080}},
+        {10, 10, 0.5f, {8, 8}},
+        {4000, 3000, 1.0f, {1662, 1247}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(captureSize(c.width, c.height, c.scale), c.expected)
+            << c.width << " x " << c.height << " at " << c.scale;
+}
+
+TEST(FrameGeometryTest, PreTargetSizeKeepsRowsThenTheBudget) {
+    const struct {
+        Size render;
+        PreSettings settings;
+        Size expected;
+    } cases[] = {
+        {{1920, 1080}, {}, {1280, 720}},
+        {{1280, 720}, {}, {1280, 720}},
+        {{3840, 2160}, {}, {1357, 763}},
+        {{1000, 900}, {0.5f, 100, {}}, {67, 60}},  // the budget is at least 4096 pixels
+        {{640, 360}, {2.0f, 1036800, {}}, {1280, 720}},
+        {{1920, 1080}, {0.5f, 1036800, {64, 32}}, {64, 32}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(preTargetSize(c.render, c.render.height, c.settings), c.expected)
+            << "render " << c.render;
+}
+
+TEST(FrameGeometryTest, PreTargetOfATinyRenderHeightUsesTheUnclampedHeight) {
+    // A 20-pixel viewport at 50% renders 16 rows (10 before the minimum): full-size pre target.
+    EXPECT_EQ(preTargetSize({16, 16}, unclampedRenderHeight(20, 0.5f), {}), (Size{16, 16}));
+}
+
+}  // namespace
+}  // namespace pipeline
