@@ -34,11 +34,12 @@ void main() {
     vec4 cur = srcPM(uv);
     vec4 o = over(cur * step(0.02, cur.a), trail);
 
-    // A new random set of cells lights on every quarter bar and fades until the next one.
+    // A new random set of cells lights on every quarter bar and fades until the next one. The
+    // hash of cell (0, 0) in the first quarter bar is exactly 0, so Hits 0 must be excluded.
     float bt = floor(beatClock * 4.0);
     vec2 cid = floor(P / 0.12);
-    float sq = step(hash21(cid + bt), Hits * 0.08) * (1.0 - fract(beatClock * 4.0)) *
-               step(0.5, maskAt(uv));
+    float lit = Hits > 0.0 ? step(hash21(cid + bt), Hits * 0.08) : 0.0;
+    float sq = lit * (1.0 - fract(beatClock * 4.0)) * step(0.5, maskAt(uv));
     o = over(vec4(sq), o);
 
     fragColor = finish(fxStraight(o), o.a, uv);

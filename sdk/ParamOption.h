@@ -13,7 +13,7 @@ public:
                                                int defaultIndex);
 
 private:
-    ParamOption(std::string name, std::vector<Option> options, int defaultIndex);
+    ParamOption(std::string name, std::vector<Option> options, int defaultIndex, float lastIndex);
 };
 
 }  // namespace ffglqs

@@ -45,6 +45,10 @@ Pixel CpuImage::sample(double u, double v) const {
     return result;
 }
 
+CpuImage readBack(const Target& target) {
+    return CpuImage(target.width(), target.height(), target.read());
+}
+
 void expectImageNear(const std::vector<Pixel>& actual, const CpuImage& expected, float tolerance) {
     ASSERT_EQ(actual.size(), expected.texels().size());
     int reported = 0;

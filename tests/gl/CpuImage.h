@@ -36,6 +36,8 @@ private:
     std::vector<Pixel> texels_;
 };
 
+CpuImage readBack(const Target& target);
+
 // Compares a read-back picture with the reference texel by texel; reports the first mismatches.
 void expectImageNear(const std::vector<Pixel>& actual, const CpuImage& expected, float tolerance);
 

@@ -1,5 +1,6 @@
 #include "tests/gl/GLTestFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -167,6 +168,19 @@ void GLTest::setVec4(GLuint program, const char* name, float x, float y, float z
 void expectNoGLError(const char* where) {
     const GLenum error = glGetError();
     EXPECT_EQ(error, GLenum(GL_NO_ERROR)) << "GL error 0x" << std::hex << error << " at " << where;
+}
+
+::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, float tolerance) {
+    for (size_t c = 0; c < actual.size(); ++c) {
+        if (!(std::fabs(actual[c] - expected[c]) <= tolerance)) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", "
+                   << actual[3] << ") differs from (" << expected[0] << ", " << expected[1] << ", "
+                   << expected[2] << ", " << expected[3] << ") in channel " << c << " by more than "
+                   << tolerance;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace gltest

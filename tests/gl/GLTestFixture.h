@@ -74,14 +74,11 @@ private:
 
 void expectNoGLError(const char* where);
 
+// Every channel of `actual` within `tolerance` of `expected`; the message shows both pixels.
+::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, float tolerance);
+
 }  // namespace gltest
 
-#define EXPECT_PIXEL_NEAR(actual, expected, tolerance)                                          \
-    do {                                                                                         \
-        const ::gltest::Pixel a_ = (actual);                                                     \
-        const ::gltest::Pixel e_ = (expected);                                                   \
-        for (int c_ = 0; c_ < 4; ++c_)                                                           \
-            EXPECT_NEAR(a_[c_], e_[c_], (tolerance)) << "channel " << c_ << " of (" << a_[0]    \
-                                                     << ", " << a_[1] << ", " << a_[2] << ", " \
-                                                     << a_[3] << ")";                            \
-    } while (0)
+// Streams like any expectation: EXPECT_PIXEL_NEAR(a, e, 1e-3f) << "at " << x;
+#define EXPECT_PIXEL_NEAR(actual, expected, tolerance) \
+    EXPECT_TRUE(::gltest::pixelNear((actual), (expected), (tolerance)))

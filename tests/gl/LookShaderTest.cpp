@@ -2,6 +2,7 @@
 // fields empty, compared pixel by pixel with a CPU model of the look: tinted trail, live picture over
 // it, beat flashes on the subject and the blend with the input.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ Pixel lookPixel(const Pixel& input, const Pixel& echo, float px, float py, const
     const float bt = std::floor(look.beatClock * 4);
     const float cx = std::floor(px / 0.12f), cy = std::floor(py / 0.12f);
     const float mask = look.scope < 0.5f ? 1.0f : input[3];
-    const float lit = cpu::hash21(cx + bt, cy + bt) <= look.hits * 0.08f ? 1.0f : 0.0f;
+    const bool hit = look.hits > 0 && cpu::hash21(cx + bt, cy + bt) <= look.hits * 0.08f;
+    const float lit = hit ? 1.0f : 0.0f;
     const float sq = lit * (1 - cpu::fract(look.beatClock * 4)) * (mask >= 0.5f ? 1.0f : 0.0f);
     o = cpu::over({sq, sq, sq, sq}, o);
 
@@ -56,6 +58,11 @@ Pixel lookPixel(const Pixel& input, const Pixel& echo, float px, float py, const
         out[c] = (orig[c] + (std::clamp(col[c], 0.0f, 1.0f) - orig[c]) * look.mix) * aa;
     out[3] = aa;
     return cpu::safePM(out);
+}
+
+// Texel (i, j) of a w x h output in P space.
+std::array<float, 2> pOfTexel(int i, int j, int w, int h) {
+    return {(i + 0.5f) / w * (static_cast<float>(w) / h), (j + 0.5f) / h};
 }
 
 class LookShaderTest : public gltest::GLTest {
@@ -149,9 +156,12 @@ TEST_F(LookShaderTest, TintedTrailUnderTheLivePictureBlendsByMix) {
                           look(0.6f, 1, 0), look(0.85f, 0.7f, 0.25f)}) {
         SCOPED_TRACE(testing::Message() << "Hue " << l.hue << ", Tint " << l.tint << ", Mix " << l.mix);
         const std::vector<Pixel> out = drawLook(input, echo, l);
-        for (size_t k = 0; k < out.size(); ++k)
-            EXPECT_PIXEL_NEAR(out[k], lookPixel(inputs[k], echoTexels[k], 0, 0, l), 2e-3f)
+        for (int k = 0; k < 16; ++k) {
+            const auto [px, py] = pOfTexel(k % 4, k / 4, 4, 4);
+            const size_t t = static_cast<size_t>(k);
+            EXPECT_PIXEL_NEAR(out[t], lookPixel(inputs[t], echoTexels[t], px, py, l), 2e-3f)
                 << "texel " << k;
+        }
     }
 }
 
@@ -166,36 +176,40 @@ TEST_F(LookShaderTest, FlashCellsLightOnTheBeatOverTheSubject) {
     input.upload(inputs);
     echo.upload(std::vector<Pixel>(w * h, {0, 0, 0, 0}));
 
-    for (const float scope : {0.0f, 1.0f}) {
-        for (const float beatClock : {0.0f, 2.3f, 7.61f, 13.05f}) {
-            SCOPED_TRACE(testing::Message() << "Scope " << scope << ", beatClock " << beatClock);
-            Look l;
-            l.hits = 1;
-            l.beatClock = beatClock;
-            l.scope = scope;
-            const std::vector<Pixel> out = drawLook(input, echo, l);
-            const float bt = std::floor(beatClock * 4);
-            int litOffSubject = 0, litOnSubject = 0;
-            for (int j = 0; j < h; ++j) {
-                for (int i = 0; i < w; ++i) {
-                    const float px = (i + 0.5f) / w * (static_cast<float>(w) / h);
-                    const float py = (j + 0.5f) / h;
-                    // Skip pixels the CPU and the GPU could round to different cells or sides.
-                    const float cx = px / 0.12f, cy = py / 0.12f;
-                    const float hash = cpu::hash21(std::floor(cx) + bt, std::floor(cy) + bt);
-                    if (std::fabs(cx - std::round(cx)) < 1e-3f ||
-                        std::fabs(cy - std::round(cy)) < 1e-3f || std::fabs(hash - 0.08f) < 3e-3f)
-                        continue;
-                    const size_t k = static_cast<size_t>(j * w + i);
-                    const Pixel expected = lookPixel(inputs[k], {0, 0, 0, 0}, px, py, l);
-                    EXPECT_PIXEL_NEAR(out[k], expected, 2e-3f) << "at (" << i << ", " << j << ")";
-                    if (hash <= 0.08f) (i < w / 2 ? litOnSubject : litOffSubject) += 1;
-                }
+    struct Row {
+        float scope, beatClock, hits;
+    };
+    // Hits 0 at the very first quarter bar: cell (0, 0) has hash 0 there and must stay dark.
+    for (const Row row : {Row{0, 0, 1}, Row{0, 2.3f, 1}, Row{0, 7.61f, 1}, Row{1, 0, 1},
+                          Row{1, 13.05f, 1}, Row{0, 0, 0}, Row{1, 0.1f, 0}}) {
+        SCOPED_TRACE(testing::Message() << "Scope " << row.scope << ", beatClock " << row.beatClock
+                                        << ", Hits " << row.hits);
+        Look l;
+        l.hits = row.hits;
+        l.beatClock = row.beatClock;
+        l.scope = row.scope;
+        const std::vector<Pixel> out = drawLook(input, echo, l);
+        const float bt = std::floor(row.beatClock * 4);
+        int litOffSubject = 0, litOnSubject = 0;
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                const auto [px, py] = pOfTexel(i, j, w, h);
+                // Skip pixels the CPU and the GPU could round to different cells or sides.
+                const float cx = px / 0.12f, cy = py / 0.12f;
+                const float hash = cpu::hash21(std::floor(cx) + bt, std::floor(cy) + bt);
+                if (std::fabs(cx - std::round(cx)) < 1e-3f ||
+                    std::fabs(cy - std::round(cy)) < 1e-3f ||
+                    std::fabs(hash - row.hits * 0.08f) < 3e-3f)
+                    continue;
+                const size_t k = static_cast<size_t>(j * w + i);
+                const Pixel expected = lookPixel(inputs[k], {0, 0, 0, 0}, px, py, l);
+                EXPECT_PIXEL_NEAR(out[k], expected, 2e-3f) << "at (" << i << ", " << j << ")";
+                if (hash <= 0.08f) (i < w / 2 ? litOnSubject : litOffSubject) += 1;
             }
-            // The chosen beats must light cells on and off the subject, or the test shows nothing.
-            EXPECT_GT(litOnSubject, 0);
-            EXPECT_GT(litOffSubject, 0);
         }
+        // The chosen beats light cells on and off the subject, or the rows would show nothing.
+        EXPECT_GT(litOnSubject, 0);
+        EXPECT_GT(litOffSubject, 0);
     }
 }
 

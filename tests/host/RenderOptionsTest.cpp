@@ -41,7 +41,7 @@ TEST(RenderOptionsTest, BadArgumentsAreNamed) {
     for (const auto& arguments : bad) {
         std::string error;
         EXPECT_FALSE(runner::RenderOptions::parse(arguments, "", error)) << arguments[0];
-        EXPECT_NE(error.find(arguments.back()), std::string::npos) << error;
+        EXPECT_NE(error.find(arguments.front()), std::string::npos) << error;
     }
 }
 

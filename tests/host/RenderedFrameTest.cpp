@@ -47,5 +47,17 @@ TEST_F(RenderedFrameTest, EchoShowsWhereTheInputHasTurnedTransparent) {
     EXPECT_EQ(pixelAt(output, 64, 3, 3), (Rgba{0, 0, 0, 0}));  // never covered by the square
 }
 
+TEST_F(RenderedFrameTest, HitsZeroLightsNoCellInTheFirstQuarterBar) {
+    // Bar phase 0: the cell at the picture's origin hashes to exactly 0 in the first quarter
+    // bar, which must not count as "at most Hits x 0.08" when Hits is 0.
+    runner::EffectSession* session = startSession({0, 0, 40, 40});
+    ASSERT_NE(session, nullptr);
+    setParameter(session->instance(), "Hits", 0.0f);
+    const Picture picture = opaqueGradient(40, 40);
+    ASSERT_EQ(session->renderFrame(picture, 40, 40, runner::FrameTime::at(0, 30.0, 120.0f)),
+              ffgl::kSuccess);
+    EXPECT_TRUE(picturesNear(picture, session->readOutput(), 40, 2));
+}
+
 }  // namespace
 }  // namespace hosttest

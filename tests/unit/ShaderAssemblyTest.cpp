@@ -57,9 +57,9 @@ TEST(ShaderAssemblyTest, MainTextRenamesOnlyTheFirstEntryPointAndEveryIUv) {
     EXPECT_NE(text.find("vec2 hfxUV;\nvoid fxMainZav() { fragColor = vec4(fxUV, 0.0, 1.0); }\n"
                         "void main() {}\n"),
               std::string::npos);
-    EXPECT_EQ(text.find("i_uv;"), std::string::npos);
     // The wrapper keeps its own i_uv and its own main.
-    EXPECT_NE(text.find(glsl::main_wrapper), std::string::npos);
+    const std::string wrapper = rewriteBuiltins(glsl::main_wrapper);
+    EXPECT_EQ(text.compare(text.size() - wrapper.size(), wrapper.size(), wrapper), 0);
 }
 
 TEST(ShaderAssemblyTest, MainTextIsDefinesThenSafeMathThenRewrittenLibraryBodyAndWrapper) {
@@ -124,7 +124,7 @@ TEST(ShaderAssemblyTest, PreAndStateTextsKeepTheBodyUnrenamedBehindTheirOwnDefin
 TEST(ShaderAssemblyTest, BodyWithoutEntryPointOrFinalLineFeedStillYieldsAWholeWrapper) {
     const std::string text = assembleMainText("float f() { return 1.0; } // no line feed", {});
     EXPECT_EQ(text.find("void fxMainZav"), std::string::npos);
-    EXPECT_NE(text.find("// no line feed\n" + std::string(glsl::main_wrapper)), std::string::npos);
+    EXPECT_NE(text.find("// no line feed\n" + rewriteBuiltins(glsl::main_wrapper)), std::string::npos);
 }
 
 TEST(ShaderAssemblyTest, CommonLibraryStartsWithTheFamilyBannerAndEndsWithRelief) {
