@@ -21,7 +21,9 @@ constexpr double kMaxStep = 1.0 / 15.0;
 
 }  // namespace
 
-int nearest(double x) { return static_cast<int>(std::round(x)); }
+int nearest(double x) {
+    return static_cast<int>(std::round(x));
+}
 
 Size fieldSize(int recordedWidth, int recordedHeight) {
     const double width = std::max(1, recordedWidth);
@@ -93,7 +95,9 @@ float motionDecay(float motionDecayValue, float step) {
     return std::pow(std::clamp(motionDecayValue, 0.0f, 0.999f), 60.0f * step);
 }
 
-float motionHistoryThreshold(float motionSens) { return 0.14f - 0.11f * motionSens; }
+float motionHistoryThreshold(float motionSens) {
+    return 0.14f - 0.11f * motionSens;
+}
 
 int echoSlot(int index, int count, int next) {
     if (count < 1) return 0;
@@ -101,7 +105,8 @@ int echoSlot(int index, int count, int next) {
 }
 
 Size limitPixels(const Size& size, double budget) {
-    const double ratio = static_cast<double>(size.width) * static_cast<double>(size.height) / budget;
+    const double ratio =
+        static_cast<double>(size.width) * static_cast<double>(size.height) / budget;
     if (ratio <= 1.0) return size;
     const double factor = 1.0 / std::sqrt(ratio);
     return {std::max(kMinTargetSide, static_cast<int>(size.width * factor)),
@@ -109,8 +114,9 @@ Size limitPixels(const Size& size, double budget) {
 }
 
 Size captureSize(int viewportWidth, int viewportHeight, float scale) {
-    const Size scaled{std::max(kMinTargetSide, nearest(static_cast<float>(viewportWidth) * scale)),
-                      std::max(kMinTargetSide, nearest(static_cast<float>(viewportHeight) * scale))};
+    const Size scaled{
+        std::max(kMinTargetSide, nearest(static_cast<float>(viewportWidth) * scale)),
+        std::max(kMinTargetSide, nearest(static_cast<float>(viewportHeight) * scale))};
     return limitPixels(scaled, kCapturePixelBudget);
 }
 

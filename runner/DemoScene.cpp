@@ -85,8 +85,8 @@ std::array<Capsule, 11> pose(Vec2 feet, float phase) {
         parts[n++] = {shoulder, elbow, 0.04f * h, sleeve};
         parts[n++] = {elbow, hand, 0.035f * h, skin};
     }
-    parts[n++] = {hip + Vec2{0.0f, 0.08f * h}, shoulder, 0.11f * h, shirt};
-    parts[n++] = {hip, hip + Vec2{0.0f, 0.06f * h}, 0.1f * h, belt};
+    parts[n++] = {hip + Vec2{0.0f, 0.08f * h}, shoulder, 0.085f * h, shirt};
+    parts[n++] = {hip, hip + Vec2{0.0f, 0.06f * h}, 0.08f * h, belt};
     parts[n++] = {head, head, 0.085f * h, skin};
     return parts;
 }

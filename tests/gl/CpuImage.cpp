@@ -49,6 +49,18 @@ CpuImage readBack(const Target& target) {
     return CpuImage(target.width(), target.height(), target.read());
 }
 
+std::array<Pixel, 4> fieldTexelTaps(const CpuImage& input, float maxU, float maxV, int width,
+                                    int height, int x, int y) {
+    const double u = (x + 0.5) / width, v = (y + 0.5) / height;
+    const double ox = 0.25 / width, oy = 0.25 / height;
+    const double offsets[4][2] = {{-ox, -oy}, {ox, -oy}, {-ox, oy}, {ox, oy}};
+    std::array<Pixel, 4> taps;
+    for (int i = 0; i < 4; ++i)
+        taps[i] = input.sample(std::clamp(u + offsets[i][0], 0.0, 1.0) * maxU,
+                               std::clamp(v + offsets[i][1], 0.0, 1.0) * maxV);
+    return taps;
+}
+
 void expectImageNear(const std::vector<Pixel>& actual, const CpuImage& expected, float tolerance) {
     ASSERT_EQ(actual.size(), expected.texels().size());
     int reported = 0;

@@ -2,6 +2,7 @@
 // reference computations of the programs under test.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace gltest {
 
 class CpuImage {
-public:
+  public:
     CpuImage(int width, int height, Pixel fill = {0.0f, 0.0f, 0.0f, 0.0f});
     // A picture read back from a target of that size.
     CpuImage(int width, int height, std::vector<Pixel> texels);
@@ -31,12 +32,17 @@ public:
     double u(int x) const { return (x + 0.5) / width_; }
     double v(int y) const { return (y + 0.5) / height_; }
 
-private:
+  private:
     int width_, height_;
     std::vector<Pixel> texels_;
 };
 
 CpuImage readBack(const Target& target);
+
+// `input` read at the 2 x 2 positions inside texel (x, y) of a width x height field, through the
+// picture window maxU x maxV, as the mask and motion programs read it.
+std::array<Pixel, 4> fieldTexelTaps(const CpuImage& input, float maxU, float maxV, int width,
+                                    int height, int x, int y);
 
 // Compares a read-back picture with the reference texel by texel; reports the first mismatches.
 void expectImageNear(const std::vector<Pixel>& actual, const CpuImage& expected, float tolerance);

@@ -18,9 +18,9 @@ CpuImage lowpassReference(const CpuImage& physics, double aspYX) {
             const double angle = 2.39996 * k;
             const double radius = k == 0 ? 0.0 : 0.04 * std::sqrt(k / 8.0);
             const double weight = k == 0 ? 2.0 : 1.0;
-            const Pixel p =
-                physics.sample(std::clamp(physics.u(x) + std::cos(angle) * radius * aspYX, 0.0, 1.0),
-                               std::clamp(physics.v(y) + std::sin(angle) * radius, 0.0, 1.0));
+            const Pixel p = physics.sample(
+                std::clamp(physics.u(x) + std::cos(angle) * radius * aspYX, 0.0, 1.0),
+                std::clamp(physics.v(y) + std::sin(angle) * radius, 0.0, 1.0));
             sum[0] += weight * p[2];
             sum[1] += weight * p[3];
             total += weight;

@@ -6,13 +6,16 @@
 #include "tests/gl/CpuImage.h"
 #include "tests/gl/FieldProgram.h"
 #include "tests/gl/GLTestFixture.h"
+#include "tests/gl/ShaderMath.h"
 
 namespace gltest {
 namespace {
 
 constexpr int kSize = 4;
 
-Pixel premultiplied(float r, float g, float b, float a) { return {r * a, g * a, b * a, a}; }
+Pixel premultiplied(float r, float g, float b, float a) {
+    return {r * a, g * a, b * a, a};
+}
 
 struct Frames {
     CpuImage current{kSize, kSize};
@@ -35,18 +38,17 @@ Frames stabiliserFrames() {
     }
     for (int y = 1; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            frames.current.at(x, y) = premultiplied(noise(x, y, 1), noise(x, y, 2), noise(x, y, 3),
-                                                    noise(x, y, 4));
-            frames.previous.at(x, y) = premultiplied(noise(x, y, 5), noise(x, y, 6),
-                                                     noise(x, y, 7), noise(x, y, 8));
+            frames.current.at(x, y) =
+                premultiplied(noise(x, y, 1), noise(x, y, 2), noise(x, y, 3), noise(x, y, 4));
+            frames.previous.at(x, y) =
+                premultiplied(noise(x, y, 5), noise(x, y, 6), noise(x, y, 7), noise(x, y, 8));
         }
     }
     return frames;
 }
 
 Pixel stabilised(const Pixel& c, const Pixel& p, double amin, bool warm) {
-    const double t = std::clamp((std::abs(c[3] - p[3]) - 0.1) / 0.35, 0.0, 1.0);
-    const double k = std::clamp(amin + t * t * (3.0 - 2.0 * t), 0.0, 1.0);
+    const double k = std::clamp(amin + smoothstep(0.1, 0.45, std::abs(c[3] - p[3])), 0.0, 1.0);
     const double alpha = warm ? p[3] + (c[3] - p[3]) * k : c[3];
     Pixel result{0, 0, 0, float(alpha)};
     for (int i = 0; i < 3; ++i) {
@@ -81,10 +83,13 @@ TEST_F(InputStabiliserTest, SmoothsAlphaAndHoldsTheColourOfAVanishingPixel) {
             setFloat(program, "warm", c.warm);
         });
         const std::vector<Pixel> result = out.read();
-        expectImageNear(result, CpuImage::generate(kSize, kSize, [&](int x, int y) {
-                            return stabilised(frames.current.texel(x, y),
-                                              frames.previous.texel(x, y), c.amin, c.warm > 0.5f);
-                        }),
+        expectImageNear(result,
+                        CpuImage::generate(kSize, kSize,
+                                           [&](int x, int y) {
+                                               return stabilised(frames.current.texel(x, y),
+                                                                 frames.previous.texel(x, y),
+                                                                 c.amin, c.warm > 0.5f);
+                                           }),
                         1e-5f);
         // Alpha 1 -> 0.01 in one frame: the new alpha at once, the previous straight colour.
         EXPECT_PIXEL_NEAR(result[0], premultiplied(0.2f, 0.6f, 0.4f, 0.01f), 1e-6f);

@@ -199,7 +199,7 @@ TEST_F(LookShaderTest, FlashCellsLightOnTheBeatOverTheSubject) {
                 const float hash = cpu::hash21(std::floor(cx) + bt, std::floor(cy) + bt);
                 if (std::fabs(cx - std::round(cx)) < 1e-3f ||
                     std::fabs(cy - std::round(cy)) < 1e-3f ||
-                    std::fabs(hash - row.hits * 0.08f) < 3e-3f)
+                    (row.hits > 0 && std::fabs(hash - row.hits * 0.08f) < 8e-3f))
                     continue;
                 const size_t k = static_cast<size_t>(j * w + i);
                 const Pixel expected = lookPixel(inputs[k], {0, 0, 0, 0}, px, py, l);

@@ -9,39 +9,29 @@
 #include "tests/gl/CpuImage.h"
 #include "tests/gl/FieldProgram.h"
 #include "tests/gl/GLTestFixture.h"
+#include "tests/gl/ShaderMath.h"
 
 namespace gltest {
 namespace {
 
-constexpr double kLumaR = 0.299, kLumaG = 0.587, kLumaB = 0.114;
-
-double smoothstep(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
-}
-
 double straightLuma(const Pixel& c) {
     if (c[3] <= 1e-4f) return 0.0;
-    return (kLumaR * c[0] + kLumaG * c[1] + kLumaB * c[2]) / c[3];
+    return luma(c) / c[3];
 }
 
 CpuImage maskReference(const CpuImage& input, float maxU, float maxV, int width, int height,
                        int mode, float lumaKey) {
-    const double ox = 0.25 / width, oy = 0.25 / height;
     return CpuImage::generate(width, height, [&](int x, int y) {
-        const double u = (x + 0.5) / width, v = (y + 0.5) / height;
         double m = 0.0, l = 0.0;
-        for (const auto& [dx, dy] : {std::pair{-ox, -oy}, {ox, -oy}, {-ox, oy}, {ox, oy}}) {
-            const Pixel c = input.sample(std::clamp(u + dx, 0.0, 1.0) * maxU,
-                                         std::clamp(v + dy, 0.0, 1.0) * maxV);
-            const double luma = straightLuma(c);
+        for (const Pixel& c : fieldTexelTaps(input, maxU, maxV, width, height, x, y)) {
+            const double straight = straightLuma(c);
             if (mode == 1)
-                m += smoothstep(lumaKey - 0.04, lumaKey + 0.04, luma) * (c[3] >= 1e-4f ? 1 : 0);
+                m += smoothstep(lumaKey - 0.04, lumaKey + 0.04, straight) * (c[3] >= 1e-4f ? 1 : 0);
             else if (mode == 2)
                 m += 1.0;
             else
                 m += c[3];
-            l += luma * c[3];
+            l += straight * c[3];
         }
         return Pixel{float(m * 0.25), 0.0f, 0.0f, float(l * 0.25)};
     });
@@ -70,7 +60,7 @@ CpuImage blurReference(const CpuImage& src, int dx, int dy, bool horizontal) {
 }
 
 class MaskFieldTest : public GLTest {
-protected:
+  protected:
     // Draws the mask program from `input` (a picture in its lower-left maxU x maxV part) into a
     // field of width x height.
     std::vector<Pixel> drawMask(const CpuImage& input, float maxU, float maxV, int width,
@@ -160,10 +150,11 @@ TEST_F(MaskFieldTest, SeparableBlurMatchesGaussianSums) {
                                            const float r = (x == 16 && y == 12) ? 1.0f : 0.0f;
                                            return Pixel{r, 0.5f, 0.5f, 0.7f};
                                        })},
-        {"near the edge", CpuImage::generate(kWidth, kHeight, [](int x, int y) {
-             const float r = (x == 2 && y <= 3) ? 1.0f : 0.0f;
-             return Pixel{r, 0, 0, noise(x, y, 5)};
-         })},
+        {"near the edge", CpuImage::generate(kWidth, kHeight,
+                                             [](int x, int y) {
+                                                 const float r = (x == 2 && y <= 3) ? 1.0f : 0.0f;
+                                                 return Pixel{r, 0, 0, noise(x, y, 5)};
+                                             })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,16 +9,10 @@
 #include "tests/gl/CpuImage.h"
 #include "tests/gl/FieldProgram.h"
 #include "tests/gl/GLTestFixture.h"
+#include "tests/gl/ShaderMath.h"
 
 namespace gltest {
 namespace {
-
-double luma(const Pixel& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; }
-
-double smoothstep(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
-}
 
 struct MotionUniforms {
     float sens, decay, warm;
@@ -27,12 +21,8 @@ struct MotionUniforms {
 // Field luma of the lower-left maxU x maxV part of `input`: four taps inside each field texel.
 double fieldLuma(const CpuImage& input, float maxU, float maxV, int width, int height, int x,
                  int y) {
-    const double u = (x + 0.5) / width, v = (y + 0.5) / height;
-    const double ox = 0.25 / width, oy = 0.25 / height;
     double sum = 0.0;
-    for (const auto& [dx, dy] : {std::pair{-ox, -oy}, {ox, -oy}, {-ox, oy}, {ox, oy}})
-        sum += luma(input.sample(std::clamp(u + dx, 0.0, 1.0) * maxU,
-                                 std::clamp(v + dy, 0.0, 1.0) * maxV));
+    for (const Pixel& c : fieldTexelTaps(input, maxU, maxV, width, height, x, y)) sum += luma(c);
     return sum * 0.25;
 }
 
@@ -68,15 +58,15 @@ CpuImage historyReference(const CpuImage& cur, const CpuImage& prev, const CpuIm
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i) n += changed(x + i, y + j);
         const double raw = smoothstep(2.5, 5.0, n) * m.warm;
-        const double hb = 0.5 * hist.texel(x, y)[0] +
-                          0.125 * (hist.texel(x + 2, y)[0] + hist.texel(x - 2, y)[0] +
-                                   hist.texel(x, y + 2)[0] + hist.texel(x, y - 2)[0]);
+        const double hb =
+            0.5 * hist.texel(x, y)[0] + 0.125 * (hist.texel(x + 2, y)[0] + hist.texel(x - 2, y)[0] +
+                                                 hist.texel(x, y + 2)[0] + hist.texel(x, y - 2)[0]);
         return Pixel{float(std::max(raw, hb * m.decay)), float(raw), 0.0f, 1.0f};
     });
 }
 
 class MotionFieldTest : public GLTest {
-protected:
+  protected:
     std::vector<Pixel> drawMotion(const CpuImage& input, float maxU, float maxV,
                                   const CpuImage& previous, const MotionUniforms& m) {
         Target source(input.width(), input.height()), prev(previous.width(), previous.height());
@@ -158,8 +148,8 @@ TEST_F(MotionFieldTest, TrailsDecaySpreadAndNeverStick) {
         {1.0f, 0.8f, 0.0f},  // warming up: no raw motion, the trail only decays
     };
     for (const MotionUniforms& m : cases) {
-        SCOPED_TRACE(testing::Message() << "sens " << m.sens << ", decay " << m.decay << ", warm "
-                                        << m.warm);
+        SCOPED_TRACE(testing::Message()
+                     << "sens " << m.sens << ", decay " << m.decay << ", warm " << m.warm);
         const std::vector<Pixel> field = drawMotion(input, 0.5f, 0.5f, previous, m);
         expectImageNear(field, motionReference(input, 0.5f, 0.5f, previous, m), 1e-5f);
         for (const Pixel& texel : field) {
@@ -192,8 +182,9 @@ TEST_F(MotionFieldTest, HistoryCountsChangedTapsAndDecaysTheOldTrail) {
         }
         return c;
     });
-    const CpuImage hist = CpuImage::generate(
-        kSize, kSize, [](int x, int y) { return Pixel{noise(x, y, 5), 0.0f, 0.0f, 1.0f}; });
+    const CpuImage hist = CpuImage::generate(kSize, kSize, [](int x, int y) {
+        return Pixel{noise(x, y, 5), 0.0f, 0.0f, 1.0f};
+    });
     const HistoryUniforms cases[] = {
         {pipeline::motionHistoryThreshold(0.0f), 0.9f, 1.0f},
         {pipeline::motionHistoryThreshold(1.0f), 0.5f, 1.0f},
@@ -201,8 +192,8 @@ TEST_F(MotionFieldTest, HistoryCountsChangedTapsAndDecaysTheOldTrail) {
         {pipeline::motionHistoryThreshold(1.0f), 0.9f, 0.0f},
     };
     for (const HistoryUniforms& m : cases) {
-        SCOPED_TRACE(testing::Message() << "thr " << m.thr << ", decay " << m.decay << ", warm "
-                                        << m.warm);
+        SCOPED_TRACE(testing::Message()
+                     << "thr " << m.thr << ", decay " << m.decay << ", warm " << m.warm);
         expectImageNear(drawHistory(cur, prev, hist, m), historyReference(cur, prev, hist, m),
                         1e-5f);
     }

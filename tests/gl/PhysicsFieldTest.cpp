@@ -40,8 +40,8 @@ PhysicsState movingAfter(const CpuImage& before) {
     for (int y = 0; y < kField; ++y) {
         for (int x = 0; x < kField; ++x) {
             const double s = std::sin(0.3 * x + 0.2 * y), c = std::cos(0.25 * x - 0.15 * y);
-            state.physics.at(x, y) = Pixel{float(s), float(-0.7 * c), float(0.05 * c),
-                                           float(-0.04 * s)};
+            state.physics.at(x, y) =
+                Pixel{float(s), float(-0.7 * c), float(0.05 * c), float(-0.04 * s)};
             state.spring.at(x, y)[0] = float(0.4 * c);
             state.spring.at(x, y)[1] = float(0.3 * s);
         }
@@ -50,7 +50,7 @@ PhysicsState movingAfter(const CpuImage& before) {
 }
 
 class PhysicsFieldTest : public GLTest {
-protected:
+  protected:
     // Draws stage 0 and stage 1 from the same old state, as the pipeline does.
     PhysicsState drawPhysics(const CpuImage& field, const PhysicsState& previous,
                              const PhysicsUniforms& m) {
@@ -115,9 +115,7 @@ TEST_F(PhysicsFieldTest, BothStagesMatchTheReferenceOnAMovingDisc) {
 TEST_F(PhysicsFieldTest, BodyVelocityFollowsTheDiscWhereItsEdgeMoves) {
     // Half a texel per frame at 60 frames per second.
     const double speed = 0.5 / kField * 60.0;
-    const struct {
-        double dx, dy;
-    } cases[] = {{0.5, 0.0}, {-0.5, 0.0}, {0.0, 0.5}, {0.0, -0.5}};
+    const struct { double dx, dy; } cases[] = {{0.5, 0.0}, {-0.5, 0.0}, {0.0, 0.5}, {0.0, -0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "moved by (" << c.dx << ", " << c.dy << ") texels");
         const PhysicsState result =
@@ -211,8 +209,10 @@ TEST_F(PhysicsFieldTest, DisplacementLagsTheMotionAndOvershootsWhenTheBodyStops)
         state = stepAndCompare(discField(centre, 16.0), state, uniforms);
         const double d = state.physics.texel(23, 16)[2];
         EXPECT_LE(std::abs(d), 0.08);
-        if (frame < 8) lag = std::min(lag, d);
-        else overshoot = std::max(overshoot, d);
+        if (frame < 8)
+            lag = std::min(lag, d);
+        else
+            overshoot = std::max(overshoot, d);
     }
     EXPECT_LT(lag, -0.002);
     EXPECT_GT(overshoot, 0.25 * -lag);

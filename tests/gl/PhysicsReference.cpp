@@ -4,18 +4,17 @@
 #include <array>
 #include <cmath>
 
+#include "tests/gl/ShaderMath.h"
+
 namespace gltest {
 
 namespace {
 
 using Vec2 = std::array<double, 2>;
 
-double smoothstep(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
+double signal(const Pixel& p, int soft, int luma) {
+    return 0.75 * p[soft] + 0.25 * p[luma];
 }
-
-double signal(const Pixel& p, int soft, int luma) { return 0.75 * p[soft] + 0.25 * p[luma]; }
 
 // Regularised Lucas-Kanade over the 5 x 5 window around (u, v); also returns the structure trace.
 Vec2 trackedVelocity(const CpuImage& field, const CpuImage& spring, double u, double v, double dt,

@@ -165,8 +165,10 @@ void main() {
                         expected = {h32[0], h32[1], h32[2], 0};
                     }
                     const Pixel actual = pixels[static_cast<size_t>(j * target.width() + i)];
+                    // The last product is in the thousands, where one float step is about 1e-3,
+                    // and the GPU may fuse multiply-adds: a few steps apart is the same hash.
                     for (int c = 0; c < 4; ++c)
-                        EXPECT_LT(wrappedDistance(actual[c], expected[c]), 2e-3f)
+                        EXPECT_LT(wrappedDistance(actual[c], expected[c]), 6e-3f)
                             << "variant " << variant << " at p = (" << x << ", " << y
                             << "), channel " << c << ": " << actual[c] << " vs " << expected[c];
                 }

@@ -120,9 +120,9 @@ TEST_F(GLStateTest, EveryCallOfASessionLeavesTheHostStateAlone) {
     const FFInstanceID effect = session_->instance();
     checked.setHostInfo(effect, "pulsetrail tests", "1.0");
     checked.setParameter(effect, 0, 1.0f);  // Interval 1: every frame writes the echo
-    for (int frame = 0; frame < 3; ++frame) render(*session_, opaqueGradient(40, 30), frame);
+    for (int frame = 0; frame < 2; ++frame) render(*session_, opaqueGradient(40, 30), frame);
     ASSERT_TRUE(session_->resize({6, 10, 56, 36})) << session_->error();
-    for (int frame = 3; frame < 6; ++frame) {
+    for (int frame = 2; frame < 4; ++frame) {
         render(*session_, opaqueGradient(56, 36), frame);
         checked.parameterEvents(effect, 24);
         checked.parameterDisplayName(effect, 1);

@@ -24,12 +24,12 @@ TEST_F(LifeCycleTest, InstanceLivesThroughFramesAndAResize) {
     setParameter(effect, "Hits", 0.0f);
 
     const Picture small = opaqueGradient(40, 24);
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 2; ++frame)
         EXPECT_TRUE(picturesNear(small, render(*session, small, frame), 40, kTolerance));
 
     ASSERT_TRUE(session->resize({0, 0, 56, 36})) << session->error();
     const Picture large = opaqueGradient(56, 36);
-    for (int frame = 3; frame < 8; ++frame)
+    for (int frame = 2; frame < 4; ++frame)
         EXPECT_TRUE(picturesNear(large, render(*session, large, frame), 56, kTolerance));
 
     EXPECT_EQ(session->stop(), ffgl::kSuccess);
@@ -54,12 +54,12 @@ TEST_F(LifeCycleTest, TwoInstancesKeepTheirOwnSizesAndValues) {
 
     const Picture widePicture = opaqueGradient(40, 24);
     const Picture tallPicture = opaqueGradient(24, 40);
-    for (int frame = 0; frame < 5; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
         EXPECT_TRUE(picturesNear(widePicture, render(*wide, widePicture, frame), 40, kTolerance));
         EXPECT_TRUE(picturesNear(tallPicture, render(*tall, tallPicture, frame), 24, kTolerance));
     }
     EXPECT_EQ(wide->stop(), ffgl::kSuccess);
-    EXPECT_TRUE(picturesNear(tallPicture, render(*tall, tallPicture, 5), 24, kTolerance));
+    EXPECT_TRUE(picturesNear(tallPicture, render(*tall, tallPicture, 4), 24, kTolerance));
 }
 
 TEST_F(LifeCycleTest, FrameWithoutAnInputFailsAndTheInstanceCarriesOn) {

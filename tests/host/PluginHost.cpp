@@ -2,12 +2,6 @@
 
 namespace hosttest {
 
-namespace {
-
-constexpr int kQuarterBarFrames = 15;  // half a second: a quarter bar at 120 bpm
-
-}  // namespace
-
 PluginHost& PluginHost::get() {
     static PluginHost host;
     return host;
@@ -65,7 +59,7 @@ Picture PluginTest::render(runner::EffectSession& session, const Picture& pictur
                            int index) const {
     const FFGLViewportStruct& viewport = session.viewport();
     EXPECT_EQ(session.renderFrame(picture, viewport.width, viewport.height,
-                                  runner::FrameTime::at(index + kQuarterBarFrames, 30.0, 120.0f)),
+                                  runner::FrameTime::at(index, 30.0, 120.0f)),
               ffgl::kSuccess)
         << "frame " << index;
     return session.readOutput();

@@ -53,9 +53,7 @@ class PluginTest : public ::testing::Test {
     // Sets a parameter found by its name; the test fails when that does not succeed.
     void setParameter(FFInstanceID instance, const std::string& name, float value) const;
     // One frame of the picture (sized like the session's viewport) at frame `index` of a 30 fps,
-    // 120 bpm clock that starts at the second quarter bar (see the first-quarter-bar flash test in
-    // RenderedFrameTest); the test fails when the plugin does not answer success. Returns the
-    // output.
+    // 120 bpm clock; the test fails when the plugin does not answer success. Returns the output.
     Picture render(runner::EffectSession& session, const Picture& picture, int index) const;
 
   private:

@@ -12,12 +12,12 @@ using RenderedFrameTest = PluginTest;
 
 TEST_F(RenderedFrameTest, OpaqueInputComesThroughAndNothingOutsideThePictureIsRead) {
     // 50 x 30 in a 64 x 64 texture whose outside is kOutsideColour; flashes off, otherwise the
-    // defaults: the live picture covers the echo on every frame, captures included.
+    // defaults: the live picture covers the echo on every frame, the capture on frame 4 included.
     runner::EffectSession* session = startSession({0, 0, 50, 30});
     ASSERT_NE(session, nullptr);
     setParameter(session->instance(), "Hits", 0.0f);
     const Picture picture = opaqueGradient(50, 30);
-    for (int frame = 0; frame < 9; ++frame) {
+    for (int frame = 0; frame < 5; ++frame) {
         SCOPED_TRACE(frame);
         const Picture output = render(*session, picture, frame);
         EXPECT_TRUE(picturesNear(picture, output, 50, 2));

@@ -1,6 +1,6 @@
-#include "pipeline/BarCounter.h"
-
 #include <gtest/gtest.h>
+
+#include "pipeline/BarCounter.h"
 
 namespace pipeline {
 namespace {

@@ -1,9 +1,9 @@
-#include "pipeline/FrameGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
+
+#include "pipeline/FrameGeometry.h"
 
 namespace pipeline {
 
@@ -83,12 +83,12 @@ TEST(FrameGeometryTest, FieldStepIsTheClampedHostInterval) {
         double time, clock;
         float step;
     } cases[] = {
-        {0.0, -1.0, 1.0f / 60.0f},     // no previous time
-        {5.0, 5.0, 1.0f / 60.0f},      // time did not advance
-        {4.0, 5.0, 1.0f / 60.0f},      // time went backwards
-        {7.0, 5.0, 1.0f / 15.0f},      // a jump of 2 s
-        {5.001, 5.0, 1.0f / 240.0f},   // 1 ms
-        {5.04, 5.0, 0.04f},            // within the bounds
+        {0.0, -1.0, 1.0f / 60.0f},    // no previous time
+        {5.0, 5.0, 1.0f / 60.0f},     // time did not advance
+        {4.0, 5.0, 1.0f / 60.0f},     // time went backwards
+        {7.0, 5.0, 1.0f / 15.0f},     // a jump of 2 s
+        {5.001, 5.0, 1.0f / 240.0f},  // 1 ms
+        {5.04, 5.0, 0.04f},           // within the bounds
     };
     for (const auto& c : cases) {
         const FieldStep result = fieldStep(c.time, c.clock);
@@ -127,11 +127,8 @@ TEST(FrameGeometryTest, EchoSlotsAreNewestFirstAndRepeatTheOldest) {
         int count, next;
         int slots[4];
     } cases[] = {
-        {3, 1, {0, 2, 1, 1}},
-        {3, 0, {2, 1, 0, 0}},
-        {4, 2, {1, 0, 3, 2}},
-        {1, 0, {0, 0, 0, 0}},
-        {2, 1, {0, 1, 1, 1}},
+        {3, 1, {0, 2, 1, 1}}, {3, 0, {2, 1, 0, 0}}, {4, 2, {1, 0, 3, 2}},
+        {1, 0, {0, 0, 0, 0}}, {2, 1, {0, 1, 1, 1}},
     };
     for (const auto& c : cases)
         for (int i = 0; i < 4; ++i)
@@ -145,11 +142,9 @@ TEST(FrameGeometryTest, CaptureSizeStaysWithinTheCapturePixelBudget) {
         float scale;
         Size expected;
     } cases[] = {
-        {1920, 1080, 0.5f, {960, 540}},
-        {3840, 2160, 0.5f, {1920, 1080}},  // exactly at the bound
+        {1920, 1080, 0.5f, {960, 540}},   {3840, 2160, 0.5f, {1920, 1080}},  // exactly at the bound
         {7680, 4320, 0.5f, {1920, 1080}},  // 3840 x 2160 before the bound
-        {7680, 4320, 1.0f, {1920, 1080}},
-        {10, 10, 0.5f, {8, 8}},
+        {7680, 4320, 1.0f, {1920, 1080}}, {10, 10, 0.5f, {8, 8}},
         {4000, 3000, 1.0f, {1662, 1247}},
     };
     for (const auto& c : cases)
