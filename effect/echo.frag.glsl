@@ -13,7 +13,7 @@ out vec4 fragColor;
 
 void main() {
     // Positive zoom samples a smaller region, so the echo grows; the content moves by +drift.
-    vec2 puv = (uv - 0.5) * (1.0 - zoom * 0.012) + 0.5 + drift * 0.003;
+    vec2 puv = (uv - 0.5) * (1.0 - zoom * 0.012) + 0.5 - drift * 0.003;
     float keep = max(decay, 0.0);
     vec4 prev = texture(prevTex, puv) * mix(pow(keep, 0.15), keep, capture);
     // Nothing is smeared in from beyond the border.

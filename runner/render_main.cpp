@@ -21,6 +21,10 @@ int fail(const std::string& message) {
     return 1;
 }
 
+void printPluginLog(const char* message) {
+    std::fprintf(stderr, "plugin: %s\n", message ? message : "");
+}
+
 std::string frameFileName(int frameNumber) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%04d.png", frameNumber);
@@ -68,6 +72,7 @@ int run(const runner::RenderOptions& options) {
     if (!context.create()) return fail("no OpenGL context: " + context.error());
     runner::PluginLibrary library;
     if (!library.open(options.pluginPath)) return fail(library.error());
+    if (const FFSetLogCallback setLog = library.setLogCallback()) setLog(&printPluginLog);
     runner::HostDriver driver(library.plugMain());
     const auto plugin = driver.loadSequence();
     if (!plugin) return fail(driver.error());

@@ -111,6 +111,11 @@ TEST_F(GLStateTest, EveryCallOfASessionLeavesTheHostStateAlone) {
     g_record = {PluginHost::get().plugMain(), 0, {}};
     runner::HostDriver checked(&checkedPlugMain);
     host_.apply();
+    GLint program = 0, unit = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    ASSERT_NE(program, 0) << "the host's own program did not link";
+    ASSERT_EQ(unit, GL_TEXTURE3);
 
     const auto loaded = checked.loadSequence();
     ASSERT_TRUE(loaded.has_value()) << checked.error();

@@ -9,6 +9,10 @@ namespace {
 
 using IdentityTest = PluginTest;
 
+TEST_F(IdentityTest, ModuleExportsTheLogHook) {
+    EXPECT_TRUE(PluginHost::get().exportsLogCallback());
+}
+
 TEST_F(IdentityTest, InfoRecordHoldsTheExactBytes) {
     const PluginInfoStruct* info = driver().info();
     ASSERT_NE(info, nullptr);

@@ -26,6 +26,7 @@ class PluginHost {
     bool ready() const { return description_.has_value(); }
     const std::string& error() const { return error_; }
     FFPlugMain plugMain() const { return library_.plugMain(); }
+    bool exportsLogCallback() const { return library_.setLogCallback() != nullptr; }
     const runner::HostDriver& driver() const { return *driver_; }
     const runner::PluginDescription& description() const { return *description_; }
 
