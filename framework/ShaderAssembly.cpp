@@ -73,15 +73,18 @@ std::string joinLines(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
-std::string assembleText(std::string_view defines, std::string_view body, std::string_view wrapper) {
+std::string assembleText(std::string_view defines, std::string_view body,
+                         std::string_view wrapper) {
     return std::string(defines) + std::string(glsl::fx_safe_math) +
            rewriteBuiltins(joinLines({commonLibraryText(), body, wrapper}));
 }
 
 std::string assembleSideText(std::string_view passDefine, std::string_view body,
                              std::string_view wrapper) {
-    const std::string renamed = replaceFirst(std::string(body), kEntryPoint, "void fxUnusedMainZav()");
-    return assembleText(std::string(passDefine) + std::string(kSharedDeclarations), renamed, wrapper);
+    const std::string renamed =
+        replaceFirst(std::string(body), kEntryPoint, "void fxUnusedMainZav()");
+    return assembleText(std::string(passDefine) + std::string(kSharedDeclarations), renamed,
+                        wrapper);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Turns an effect's fragment body into the complete fragment texts of its programs: a define block,
 // the fx-safe math, then the common library, the body and a wrapper entry point with the calls of
-// seven built-ins rewritten into their guarded versions. The SDK header goes in front when compiling.
+// seven built-ins rewritten into their guarded versions. The SDK header goes in front when
+// compiling.
 #pragma once
 
 #include <string>
@@ -16,9 +17,9 @@ struct MainTextSwitches {
     bool brand = false;
 };
 
-// Rewrites calls of smoothstep, normalize, sqrt, pow, atan, log2 and log into fxSmoothstep ... fxLog.
-// A call is the name not preceded by a letter, digit, underscore or point and followed, after
-// spaces or tabs only, by an opening parenthesis.
+// Rewrites calls of smoothstep, normalize, sqrt, pow, atan, log2 and log into fxSmoothstep ...
+// fxLog. A call is the name not preceded by a letter, digit, underscore or point and followed,
+// after spaces or tabs only, by an opening parenthesis.
 std::string rewriteBuiltins(std::string_view text);
 
 // The common shader library followed by the relief shading, as every program text contains it.

@@ -68,8 +68,8 @@ Size limitPixels(const Size& size, double budget);
 Size captureSize(int viewportWidth, int viewportHeight, float scale);
 
 struct PreSettings {
-    float scale = 0.5f;
-    int pixelBudget = 1036800;
+    float scale;
+    int pixelBudget;
     Size fixedSize;  // width 0: none
 };
 // Pre target size: at least 720 rows while the render size has more, full size for small outputs,

@@ -223,7 +223,7 @@ float maskAt(vec2 p) {
     if (Scope < 0.5) return 1.0;
     int m = int(Mask_Source + 0.5);
     if (m == 1) {
-        return smoothstep(Luma_Key - 0.04, Luma_Key + 0.04, luma(fxStraight(c))) ;
+        return smoothstep(Luma_Key - 0.04, Luma_Key + 0.04, luma(fxStraight(c))) * step(1e-4, c.a);
     }
     return c.a;
 }

@@ -5,14 +5,18 @@
 
 namespace cpu {
 
-float fract(float x) { return x - std::floor(x); }
+float fract(float x) {
+    return x - std::floor(x);
+}
 
 float smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 
-float luma(const Vec3& c) { return c[0] * 0.299f + c[1] * 0.587f + c[2] * 0.114f; }
+float luma(const Vec3& c) {
+    return c[0] * 0.299f + c[1] * 0.587f + c[2] * 0.114f;
+}
 
 float hash11(float p) {
     p = fract(p * 0.1031f);

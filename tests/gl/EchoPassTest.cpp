@@ -1,5 +1,5 @@
-// The echo feedback program on a small half-float pair: fade, capture, drift, zoom, the empty border
-// band and reading the live frame through maxUV.
+// The echo feedback program on a small half-float pair: fade, capture, drift, zoom, the empty
+// border band and reading the live frame through maxUV.
 #include <cmath>
 #include <vector>
 
@@ -22,7 +22,7 @@ struct EchoUniforms {
 };
 
 class EchoPassTest : public gltest::GLTest {
-protected:
+  protected:
     void SetUp() override {
         GLTest::SetUp();
         program_ = gltest::buildProgram(glsl::echo_vert, glsl::echo_frag);
@@ -60,7 +60,9 @@ std::vector<Pixel> texelsOf(int w, int h, F&& f) {
     return texels;
 }
 
-Pixel scaled(const Pixel& p, float k) { return {p[0] * k, p[1] * k, p[2] * k, p[3] * k}; }
+Pixel scaled(const Pixel& p, float k) {
+    return {p[0] * k, p[1] * k, p[2] * k, p[3] * k};
+}
 
 TEST_F(EchoPassTest, CaptureLaysTheLiveFrameOverTheFadedEcho) {
     const int w = 4, h = 4;
@@ -102,8 +104,8 @@ TEST_F(EchoPassTest, DriftAndZoomMoveTheEchoAboutTheCentre) {
     };
     for (const Motion m : {Motion{1, -1, 0}, Motion{-0.5f, 0.5f, 0}, Motion{0, 0, 1},
                            Motion{0, 0, -1}, Motion{1, 1, 1}}) {
-        SCOPED_TRACE(testing::Message() << "drift (" << m.driftX << ", " << m.driftY << "), zoom "
-                                        << m.zoom);
+        SCOPED_TRACE(testing::Message()
+                     << "drift (" << m.driftX << ", " << m.driftY << "), zoom " << m.zoom);
         EchoUniforms u;
         u.driftX = m.driftX;
         u.driftY = m.driftY;
@@ -142,9 +144,9 @@ TEST_F(EchoPassTest, ShrinkingLeavesAnEmptyBandAlongTheBorder) {
         const Pixel faded = scaled(old, capture ? 0.5f : std::pow(0.5f, 0.15f));
         const Pixel inside = capture ? cpu::over(live, faded) : faded;
         for (const int k : {0, size / 2, size - 1}) {
-            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(k * size)], band, 2e-3f);                // left
-            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(k * size + size - 1)], band, 2e-3f);     // right
-            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(k)], band, 2e-3f);                       // bottom
+            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(k * size)], band, 2e-3f);             // left
+            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(k * size + size - 1)], band, 2e-3f);  // right
+            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(k)], band, 2e-3f);  // bottom
             EXPECT_PIXEL_NEAR(out[static_cast<size_t>((size - 1) * size + k)], band, 2e-3f);  // top
         }
         for (const int k : {1, size / 2, size - 2})
@@ -159,7 +161,8 @@ TEST_F(EchoPassTest, LiveFrameIsReadOnlyInsideThePicture) {
     std::vector<Pixel> texels;
     for (int j = 0; j < hh; ++j)
         for (int i = 0; i < hw; ++i)
-            texels.push_back(i < w && j < h ? Pixel{i / 16.0f, j / 8.0f, 0.5f, 1} : Pixel{1, 0, 0, 1});
+            texels.push_back(i < w && j < h ? Pixel{i / 16.0f, j / 8.0f, 0.5f, 1}
+                                            : Pixel{1, 0, 0, 1});
     Target input(hw, hh), prev(w, h, GL_RGBA16F);
     input.upload(texels);
     prev.upload(std::vector<Pixel>(w * h, {0, 0, 0, 0}));
@@ -172,8 +175,8 @@ TEST_F(EchoPassTest, LiveFrameIsReadOnlyInsideThePicture) {
     const std::vector<Pixel> out = runEcho(input, prev, u);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(j * w + i)], (Pixel{i / 16.0f, j / 8.0f, 0.5f, 1}),
-                              2e-3f)
+            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(j * w + i)],
+                              (Pixel{i / 16.0f, j / 8.0f, 0.5f, 1}), 2e-3f)
                 << "at texel (" << i << ", " << j << ")";
 }
 

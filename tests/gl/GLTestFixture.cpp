@@ -44,7 +44,9 @@ GLuint compileStage(GLenum stage, std::string_view text) {
 
 }  // namespace
 
-std::string_view fullscreenVertexText() { return glsl::fullscreen_vert; }
+std::string_view fullscreenVertexText() {
+    return glsl::fullscreen_vert;
+}
 
 GLuint buildProgram(std::string_view vertexText, std::string_view fragmentText) {
     const GLuint vs = compileStage(GL_VERTEX_SHADER, vertexText);
@@ -110,13 +112,18 @@ std::vector<Pixel> Target::read() const {
     return texels;
 }
 
-Pixel Target::at(int x, int y) const { return read()[static_cast<size_t>(y * width_ + x)]; }
+Pixel Target::at(int x, int y) const {
+    return read()[static_cast<size_t>(y * width_ + x)];
+}
 
-void GLTest::SetUpTestSuite() { sharedContext(); }
+void GLTest::SetUpTestSuite() {
+    sharedContext();
+}
 
 void GLTest::SetUp() {
     ASSERT_TRUE(sharedContext().makeCurrent());
-    const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1, -1, -1, 0, 0, 1, 1, 1, 1, -1, 1, 0, 1};
+    const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 1,  1, 1, 1,
+                          -1, -1, 0, 0, 1, 1,  1, 1, -1, 1, 0, 1};
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);

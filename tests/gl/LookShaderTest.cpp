@@ -1,10 +1,11 @@
-// The assembled main effect program of Pulsetrail (body, library and main wrapper) with the analysis
-// fields empty, compared pixel by pixel with a CPU model of the look: tinted trail, live picture over
-// it, beat flashes on the subject and the blend with the input.
+// The assembled main effect program of Pulsetrail (body, library and main wrapper) with the
+// analysis fields empty, compared pixel by pixel with a CPU model of the look: tinted trail, live
+// picture over it, beat flashes on the subject and the blend with the input.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/ShaderAssembly.h"
@@ -19,10 +20,10 @@ using gltest::Pixel;
 using gltest::Target;
 
 const std::vector<std::string> kParameterNames = {
-    "Interval",    "Decay",     "Hits",       "Hue",    "Tint",        "Drift_X",
-    "Drift_Y",     "Zoom",      "Mix",        "Motion_Mode", "Motion", "Motion_Sens",
-    "Motion_Decay", "Studio_3D", "Debris",     "Collide", "Ground",     "Material",
-    "Edge_Smooth", "Inertia",   "Scope",      "Mask_Source", "Luma_Key", "Render_Scale"};
+    "Interval",     "Decay",     "Hits",   "Hue",         "Tint",     "Drift_X",
+    "Drift_Y",      "Zoom",      "Mix",    "Motion_Mode", "Motion",   "Motion_Sens",
+    "Motion_Decay", "Studio_3D", "Debris", "Collide",     "Ground",   "Material",
+    "Edge_Smooth",  "Inertia",   "Scope",  "Mask_Source", "Luma_Key", "Render_Scale"};
 
 struct Look {
     float hue = 0.6f, tint = 0, mix = 1, hits = 0, beatClock = 0, scope = 0;
@@ -66,7 +67,7 @@ std::array<float, 2> pOfTexel(int i, int j, int w, int h) {
 }
 
 class LookShaderTest : public gltest::GLTest {
-protected:
+  protected:
     void SetUp() override {
         GLTest::SetUp();
         const std::string main =
@@ -129,16 +130,29 @@ TEST(LookModelTest, HueOfTheTrailMatchesTheColourWheel) {
 TEST_F(LookShaderTest, TintedTrailUnderTheLivePictureBlendsByMix) {
     // Each texel pairs an input with an echo: transparent, nearly transparent (below the 0.02
     // step), half and fully covered inputs over empty, faint, coloured and bright echoes.
-    const std::vector<Pixel> inputs = {
-        {0, 0, 0, 0},          {0.005f, 0, 0.005f, 0.01f}, {0.2f, 0.1f, 0.3f, 0.5f}, {0.8f, 0.5f, 0.1f, 1},
-        {0, 0, 0, 0},          {0.01f, 0.01f, 0, 0.015f},   {0.1f, 0.1f, 0.1f, 0.25f}, {0.3f, 0.6f, 0.9f, 1},
-        {0.02f, 0, 0, 0.02f},  {0, 0, 0, 0},               {0.4f, 0.2f, 0, 0.6f},   {0, 0, 0, 0},
-        {0.1f, 0.2f, 0.3f, 0.9f}, {0, 0, 0, 0},            {0.05f, 0.05f, 0.05f, 0.1f}, {0, 0, 0, 0}};
-    const std::vector<Pixel> echoes = {
-        {0.5f, 0.3f, 0.1f, 1},  {0.5f, 0.3f, 0.1f, 1},   {0.2f, 0.4f, 0.1f, 0.5f}, {0.9f, 0.9f, 0.9f, 1},
-        {0, 0, 0, 0},           {0.3f, 0.3f, 0.3f, 0.6f}, {1, 0.2f, 0.2f, 1},       {0.2f, 0.2f, 0.2f, 0.4f},
-        {0.6f, 0.6f, 0.6f, 1},  {1, 1, 1, 1},             {0.05f, 0, 0, 0.05f},     {0.9f, 0.4f, 0.2f, 0.9f},
-        {0, 0, 0, 0},           {0.4f, 0.2f, 0.6f, 0.8f}, {0, 0, 0, 0},             {0, 0.7f, 0.7f, 0.7f}};
+    const std::pair<Pixel, Pixel> pairs[16] = {
+        {{0, 0, 0, 0}, {0.5f, 0.3f, 0.1f, 1}},
+        {{0.005f, 0, 0.005f, 0.01f}, {0.5f, 0.3f, 0.1f, 1}},
+        {{0.2f, 0.1f, 0.3f, 0.5f}, {0.2f, 0.4f, 0.1f, 0.5f}},
+        {{0.8f, 0.5f, 0.1f, 1}, {0.9f, 0.9f, 0.9f, 1}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{0.01f, 0.01f, 0, 0.015f}, {0.3f, 0.3f, 0.3f, 0.6f}},
+        {{0.1f, 0.1f, 0.1f, 0.25f}, {1, 0.2f, 0.2f, 1}},
+        {{0.3f, 0.6f, 0.9f, 1}, {0.2f, 0.2f, 0.2f, 0.4f}},
+        {{0.02f, 0, 0, 0.02f}, {0.6f, 0.6f, 0.6f, 1}},
+        {{0, 0, 0, 0}, {1, 1, 1, 1}},
+        {{0.4f, 0.2f, 0, 0.6f}, {0.05f, 0, 0, 0.05f}},
+        {{0, 0, 0, 0}, {0.9f, 0.4f, 0.2f, 0.9f}},
+        {{0.1f, 0.2f, 0.3f, 0.9f}, {0, 0, 0, 0}},
+        {{0, 0, 0, 0}, {0.4f, 0.2f, 0.6f, 0.8f}},
+        {{0.05f, 0.05f, 0.05f, 0.1f}, {0, 0, 0, 0}},
+        {{0, 0, 0, 0}, {0, 0.7f, 0.7f, 0.7f}},
+    };
+    std::vector<Pixel> inputs, echoes;
+    for (const auto& [in, ec] : pairs) {
+        inputs.push_back(in);
+        echoes.push_back(ec);
+    }
     Target input(4, 4), echo(4, 4, GL_RGBA16F);
     input.upload(inputs);
     echo.upload(echoes);
@@ -154,7 +168,8 @@ TEST_F(LookShaderTest, TintedTrailUnderTheLivePictureBlendsByMix) {
     };
     for (const Look& l : {look(0.6f, 1, 1), look(0, 1, 1), look(0.3f, 0, 1), look(0.6f, 0.5f, 0.5f),
                           look(0.6f, 1, 0), look(0.85f, 0.7f, 0.25f)}) {
-        SCOPED_TRACE(testing::Message() << "Hue " << l.hue << ", Tint " << l.tint << ", Mix " << l.mix);
+        SCOPED_TRACE(testing::Message()
+                     << "Hue " << l.hue << ", Tint " << l.tint << ", Mix " << l.mix);
         const std::vector<Pixel> out = drawLook(input, echo, l);
         for (int k = 0; k < 16; ++k) {
             const auto [px, py] = pOfTexel(k % 4, k / 4, 4, 4);

@@ -24,16 +24,16 @@ struct Case {
 };
 
 class ShaderLibraryTest : public gltest::GLTest {
-protected:
+  protected:
     void TearDown() override {
         for (GLuint program : programs_) glDeleteProgram(program);
         GLTest::TearDown();
     }
 
     GLuint libraryProgram(const std::string& testText) {
-        const std::string library = std::string(glsl::fx_safe_math) +
-                                    framework::rewriteBuiltins(
-                                        std::string(framework::commonLibraryText()) + testText);
+        const std::string library =
+            std::string(glsl::fx_safe_math) +
+            framework::rewriteBuiltins(std::string(framework::commonLibraryText()) + testText);
         const GLuint program = gltest::buildProgram(
             ffglqs::effectVertexText(),
             ffglqs::withFragmentHeader({"Scope", "Mask_Source", "Luma_Key", "Inertia"}, library));
@@ -49,7 +49,8 @@ protected:
             "void main() {\n    vec2 uv = i_uv / maxUV;\n    int k = int(gl_FragCoord.x);\n"
             "    vec4 r = vec4(0.0);\n";
         for (size_t k = 0; k < cases.size(); ++k)
-            text += "    if (k == " + std::to_string(k) + ") r = vec4(" + cases[k].expression + ");\n";
+            text +=
+                "    if (k == " + std::to_string(k) + ") r = vec4(" + cases[k].expression + ");\n";
         text += "    fragColor = r;\n}\n";
         const GLuint program = libraryProgram(text);
         ASSERT_NE(program, 0u);
@@ -71,7 +72,7 @@ protected:
         expectCases(cases, [](GLuint) {});
     }
 
-private:
+  private:
     std::vector<GLuint> programs_;
 };
 
@@ -114,7 +115,8 @@ TEST_F(ShaderLibraryTest, CompositingKeepsColourWithinCoverage) {
 }
 
 TEST_F(ShaderLibraryTest, Grad4MapsFourStops) {
-    const std::string stops = "vec3(1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0), vec3(0.0, 0.0, 1.0), vec3(1.0)";
+    const std::string stops =
+        "vec3(1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0), vec3(0.0, 0.0, 1.0), vec3(1.0)";
     auto at = [&](const char* t) { return "grad4(" + std::string(t) + ", " + stops + "), 0.0"; };
     expectCases({
         {at("-0.5"), {1, 0, 0, 0}},
@@ -188,7 +190,7 @@ TEST_F(ShaderLibraryTest, MaskFollowsScopeSourceAndKey) {
         Pixel expected;  // the mask of the four input pixels
     };
     const Setting settings[] = {
-        {0, 1, 0.5f, {1, 1, 1, 1}},          // Full Frame ignores the source
+        {0, 1, 0.5f, {1, 1, 1, 1}},           // Full Frame ignores the source
         {1, 0, 0.5f, {0, 0.8f, 0.2f, 0.9f}},  // alpha
         {1, 1, 0.5f, {0, 0.5f, 0.5f, 1}},     // luma equal to the key gives one half
         {1, 1, 0.0f, {0, 1, 1, 1}},           // transparent stays out even with the key at 0
@@ -216,8 +218,9 @@ TEST_F(ShaderLibraryTest, MaskFollowsScopeSourceAndKey) {
 TEST_F(ShaderLibraryTest, SourceIsClampedToThePictureOfALargerTexture) {
     // The picture is the bottom-left 2 x 1 of a 4 x 2 texture; the rest is padding.
     const int w = 4, h = 2;
-    const std::vector<Pixel> texels = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1},
-                                       {0, 1, 0, 1},    {0, 1, 0, 1},    {0, 1, 1, 1}, {0, 1, 1, 1}};
+    const std::vector<Pixel> texels = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0, 0, 1, 1},
+                                       {0, 0, 1, 1},    {0, 1, 0, 1},    {0, 1, 0, 1},
+                                       {0, 1, 1, 1},    {0, 1, 1, 1}};
     Target inputTexture(w, h);
     inputTexture.upload(texels);
     const float maxU = 0.5f, maxV = 0.5f;

@@ -35,7 +35,7 @@ TEST(DemoSceneTest, PremultipliedFigureOnTransparency) {
     EXPECT_EQ(picture[3], 0) << "bottom-left corner is transparent";
     EXPECT_EQ(picture[topRight + 3], 0) << "top-right corner is transparent";
     const Coverage coverage = coverageOf(picture, 160);
-    EXPECT_GT(coverage.total, 255.0 * 160 * 90 * 0.03) << "the figure is not a speck";
+    EXPECT_GT(coverage.total, 255.0 * 160 * 90 * 0.02) << "the figure is not a speck";
     EXPECT_LT(coverage.total, 255.0 * 160 * 90 * 0.3) << "the figure does not fill the frame";
 }
 

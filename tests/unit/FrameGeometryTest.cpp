@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "framework/FrameworkSettings.h"
 #include "pipeline/FrameGeometry.h"
 
 namespace pipeline {
@@ -152,15 +153,24 @@ TEST(FrameGeometryTest, CaptureSizeStaysWithinTheCapturePixelBudget) {
             << c.width << " x " << c.height << " at " << c.scale;
 }
 
+PreSettings defaultPreSettings() {
+    const framework::FrameworkSettings settings;
+    return {settings.preScale,
+            settings.prePixelBudget,
+            {settings.fixedPreWidth, settings.fixedPreHeight}};
+}
+
 TEST(FrameGeometryTest, PreTargetSizeKeepsRowsThenTheBudget) {
+    const PreSettings defaults = defaultPreSettings();
     const struct {
         Size render;
         PreSettings settings;
         Size expected;
     } cases[] = {
-        {{1920, 1080}, {}, {1280, 720}},
-        {{1280, 720}, {}, {1280, 720}},
-        {{3840, 2160}, {}, {1357, 763}},
+        {{1920, 1080}, defaults, {1280, 720}},
+        {{1280, 720}, defaults, {1280, 720}},   // small output: full size
+        {{3840, 2160}, defaults, {1357, 763}},  // 1920 x 1080 before the budget
+        {{16, 16}, defaults, {16, 16}},
         {{1000, 900}, {0.5f, 100, {}}, {67, 60}},  // the budget is at least 4096 pixels
         {{640, 360}, {2.0f, 1036800, {}}, {1280, 720}},
         {{1920, 1080}, {0.5f, 1036800, {64, 32}}, {64, 32}},
@@ -168,11 +178,6 @@ TEST(FrameGeometryTest, PreTargetSizeKeepsRowsThenTheBudget) {
     for (const auto& c : cases)
         EXPECT_EQ(preTargetSize(c.render, c.render.height, c.settings), c.expected)
             << "render " << c.render;
-}
-
-TEST(FrameGeometryTest, PreTargetOfATinyRenderHeightUsesTheUnclampedHeight) {
-    // A 20-pixel viewport at 50% renders 16 rows (10 before the minimum): full-size pre target.
-    EXPECT_EQ(preTargetSize({16, 16}, unclampedRenderHeight(20, 0.5f), {}), (Size{16, 16}));
 }
 
 }  // namespace

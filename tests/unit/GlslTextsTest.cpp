@@ -17,10 +17,10 @@
 namespace {
 
 const std::vector<std::string> kPulsetrailParameters = {
-    "Interval",     "Decay",     "Hits",    "Hue",     "Tint",        "Drift_X",
-    "Drift_Y",      "Zoom",      "Mix",     "Motion_Mode", "Motion", "Motion_Sens",
-    "Motion_Decay", "Studio_3D", "Debris",  "Collide", "Ground",      "Material",
-    "Edge_Smooth",  "Inertia",   "Scope",   "Mask_Source", "Luma_Key", "Render_Scale"};
+    "Interval",     "Decay",     "Hits",   "Hue",         "Tint",     "Drift_X",
+    "Drift_Y",      "Zoom",      "Mix",    "Motion_Mode", "Motion",   "Motion_Sens",
+    "Motion_Decay", "Studio_3D", "Debris", "Collide",     "Ground",   "Material",
+    "Edge_Smooth",  "Inertia",   "Scope",  "Mask_Source", "Luma_Key", "Render_Scale"};
 
 // The parameters the library itself reads.
 const std::vector<std::string> kLibraryParameters = {"Scope", "Mask_Source", "Luma_Key", "Inertia"};
@@ -87,7 +87,8 @@ TEST(GlslTextsTest, BrokenTextsFail) {
                     framework::assembleMainText("vec4 effect() { return vec4(1.0); }\n", {})),
          "frag"},
     };
-    for (const Text& t : broken) EXPECT_FALSE(glslang_check::validate(t.text, t.stage).ok) << t.name;
+    for (const Text& t : broken)
+        EXPECT_FALSE(glslang_check::validate(t.text, t.stage).ok) << t.name;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // The program-text assembly as plain text work: the built-in rewrite, the entry point and i_uv
 // renaming, the define blocks and the order of the pieces.
-#include "framework/ShaderAssembly.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "framework/ShaderAssembly.h"
 #include "glsl/common_library.h"
 #include "glsl/fx_safe_math.h"
 #include "glsl/main_wrapper.h"
@@ -87,14 +86,18 @@ TEST(ShaderAssemblyTest, SwitchesSetTheirDefines) {
         const char* defines;
     };
     for (const Row& row : {
-             Row{{}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n"
-                     "#define FX_MOTION_REVEAL 0\n#define FX_BRAND 0\n"},
-             Row{{true, false, false, false}, "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 0\n"
-                                              "#define FX_MOTION_REVEAL 0\n#define FX_BRAND 0\n"},
-             Row{{false, true, false, true}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 1\n"
-                                             "#define FX_MOTION_REVEAL 0\n#define FX_BRAND 1\n"},
-             Row{{false, false, true, false}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n"
-                                              "#define FX_MOTION_REVEAL 1\n#define FX_BRAND 0\n"},
+             Row{{},
+                 "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n"
+                 "#define FX_MOTION_REVEAL 0\n#define FX_BRAND 0\n"},
+             Row{{true, false, false, false},
+                 "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 0\n"
+                 "#define FX_MOTION_REVEAL 0\n#define FX_BRAND 0\n"},
+             Row{{false, true, false, true},
+                 "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 1\n"
+                 "#define FX_MOTION_REVEAL 0\n#define FX_BRAND 1\n"},
+             Row{{false, false, true, false},
+                 "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n"
+                 "#define FX_MOTION_REVEAL 1\n#define FX_BRAND 0\n"},
          }) {
         EXPECT_EQ(assembleMainText("void main() {}\n", row.switches).rfind(row.defines, 0), 0u)
             << row.defines;
@@ -102,8 +105,9 @@ TEST(ShaderAssemblyTest, SwitchesSetTheirDefines) {
 }
 
 TEST(ShaderAssemblyTest, PreAndStateTextsKeepTheBodyUnrenamedBehindTheirOwnDefines) {
-    const std::string body = "vec2 hi_uv;\nvoid main() { fragColor = vec4(i_uv, sqrt(2.0), 1.0); }\n"
-                             "vec4 fxPre(vec2 p) { return vec4(p, 0.0, 1.0); }\n";
+    const std::string body =
+        "vec2 hi_uv;\nvoid main() { fragColor = vec4(i_uv, sqrt(2.0), 1.0); }\n"
+        "vec4 fxPre(vec2 p) { return vec4(p, 0.0, 1.0); }\n";
     const std::string renamed =
         "vec2 hi_uv;\nvoid fxUnusedMainZav() { fragColor = vec4(i_uv, fxSqrt(2.0), 1.0); }\n"
         "vec4 fxPre(vec2 p) { return vec4(p, 0.0, 1.0); }\n";
@@ -111,8 +115,9 @@ TEST(ShaderAssemblyTest, PreAndStateTextsKeepTheBodyUnrenamedBehindTheirOwnDefin
         std::string text, define;
         std::string_view wrapper;
     };
-    for (const Row& row : {Row{assemblePreText(body), "#define FX_PRE 1\n", glsl::pre_wrapper},
-                           Row{assembleStateText(body), "#define FX_STATE 1\n", glsl::state_wrapper}}) {
+    for (const Row& row :
+         {Row{assemblePreText(body), "#define FX_PRE 1\n", glsl::pre_wrapper},
+          Row{assembleStateText(body), "#define FX_STATE 1\n", glsl::state_wrapper}}) {
         const std::string defines =
             row.define + "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D revealField;\n";
         EXPECT_EQ(row.text, defines + std::string(glsl::fx_safe_math) +
@@ -124,7 +129,8 @@ TEST(ShaderAssemblyTest, PreAndStateTextsKeepTheBodyUnrenamedBehindTheirOwnDefin
 TEST(ShaderAssemblyTest, BodyWithoutEntryPointOrFinalLineFeedStillYieldsAWholeWrapper) {
     const std::string text = assembleMainText("float f() { return 1.0; } // no line feed", {});
     EXPECT_EQ(text.find("void fxMainZav"), std::string::npos);
-    EXPECT_NE(text.find("// no line feed\n" + rewriteBuiltins(glsl::main_wrapper)), std::string::npos);
+    EXPECT_NE(text.find("// no line feed\n" + rewriteBuiltins(glsl::main_wrapper)),
+              std::string::npos);
 }
 
 TEST(ShaderAssemblyTest, CommonLibraryStartsWithTheFamilyBannerAndEndsWithRelief) {
