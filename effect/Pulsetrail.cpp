@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "glsl/echo_frag.h"
-#include "glsl/echo_vert.h"
+#include "glsl/fullscreen_vert.h"
 #include "glsl/pulsetrail_body.h"
 #include "sdk/ScopedBindings.h"
 
@@ -38,7 +38,7 @@ bool Pulsetrail::IsCaptureFrame(int count, float interval) {
 
 FFResult Pulsetrail::Init() {
     if (FXBase::Init() != ffgl::kSuccess) return ffgl::kFail;
-    return echoProgram_.Compile(glsl::echo_vert, glsl::echo_frag) ? ffgl::kSuccess : ffgl::kFail;
+    return echoProgram_.Compile(glsl::fullscreen_vert, glsl::echo_frag) ? ffgl::kSuccess : ffgl::kFail;
 }
 
 void Pulsetrail::Clean() {

@@ -1,6 +1,7 @@
 // Strobing echo trails: every `Interval` frames the live frame is stamped into a half-float
 // feedback buffer that otherwise keeps fading, drifting and zooming; the effect body tints that
-// echo, lays the live picture over it, flashes beat squares on the subject and mixes with the input.
+// echo, lays the live picture over it, flashes beat squares on the subject and mixes with the
+// input.
 #pragma once
 
 #include "framework/FXBase.h"
@@ -24,6 +25,8 @@ public:
 
     int GetEchoIndex() const { return echoIndex_; }
     int GetCaptureCount() const { return captureCount_; }
+    // Echo target 0 or 1; GetEchoIndex() names the newest echo.
+    const framework::RenderTarget& GetEchoTarget(int index) const { return echoTargets_[index]; }
 
 private:
     bool EnsureEchoTargets(int width, int height);

@@ -10,12 +10,13 @@
 namespace framework {
 
 struct CommonParameterChoice {
-    bool motion;       // Motion_Mode, Motion, Motion_Sens, Motion_Decay
-    bool relief;       // Studio_3D
+    bool motion;          // Motion_Mode, Motion, Motion_Sens, Motion_Decay
+    bool relief;          // Studio_3D
     int defaultsProfile;  // 1: Mask_Source defaults to "Luma Key"; 2: Scope to "Full Frame"
 };
 
 // The common parameters in the order the host sees them.
-std::vector<std::shared_ptr<ffglqs::Param>> makeCommonParameters(const CommonParameterChoice& choice);
+std::vector<std::shared_ptr<ffglqs::Param>> makeCommonParameters(
+    const CommonParameterChoice& choice);
 
 }  // namespace framework

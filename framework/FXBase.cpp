@@ -17,8 +17,8 @@ void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMat
     genericInertia_ =
         body.find("bodyVel") == std::string::npos && body.find("inertia") == std::string::npos;
 
-    for (auto& param : framework::makeCommonParameters(
-             {frameworkMotion_, withRelief != 0, defaultsProfile}))
+    for (auto& param :
+         framework::makeCommonParameters({frameworkMotion_, withRelief != 0, defaultsProfile}))
         AddParam(std::move(param));
 
     for (FFUInt32 i = 0; i < GetNumParams(); ++i) {
@@ -38,10 +38,14 @@ std::optional<float> FXBase::FindParamValue(const char* name) const {
     return std::nullopt;
 }
 
-FFResult FXBase::Init() { return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail; }
+FFResult FXBase::Init() {
+    return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;
+}
 
 FFResult FXBase::Render(ProcessOpenGLStruct* process) {
     return pipeline_.Render(*this, process) ? ffgl::kSuccess : ffgl::kFail;
 }
 
-void FXBase::Clean() { pipeline_.Clean(); }
+void FXBase::Clean() {
+    pipeline_.Clean();
+}

@@ -38,6 +38,8 @@ public:
     const std::string& GetPreText() const { return preText_; }
     const std::string& GetStateText() const { return stateText_; }
     const std::string& GetMainText() const { return GetFragmentShader(); }
+    // The per-frame pipeline's targets and state, read-only (for tests and diagnostics).
+    const pipeline::FramePipeline& GetPipeline() const { return pipeline_; }
 
     // The current value of the parameter called `name`, or nothing when there is none.
     std::optional<float> FindParamValue(const char* name) const;

@@ -29,7 +29,9 @@ bool matches(const SharedTargetPool::Entry& entry, platform::ContextKey context,
 
 }  // namespace
 
-const RenderTarget& SharedTargetPool::Handle::Target() const { return entry_->target; }
+const RenderTarget& SharedTargetPool::Handle::Target() const {
+    return entry_->target;
+}
 
 bool SharedTargetPool::Acquire(Handle& handle, int width, int height) {
     const platform::ContextKey context = platform::currentContextKey();
@@ -60,11 +62,14 @@ void SharedTargetPool::Release(Handle& handle) {
     handle.entry_ = nullptr;
     if (entry == nullptr || --entry->references > 0) return;
     auto& list = entries();
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == entry; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == entry; });
     entry->target.Release();
     if (it != list.end()) list.erase(it);
 }
 
-size_t SharedTargetPool::EntryCount() { return entries().size(); }
+size_t SharedTargetPool::EntryCount() {
+    return entries().size();
+}
 
 }  // namespace framework

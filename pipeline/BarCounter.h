@@ -5,7 +5,7 @@
 namespace pipeline {
 
 class BarCounter {
-  public:
+public:
     // Counts a new bar when the phase wrapped since the last call, remembers the phase and returns
     // bars + phase.
     float advance(float barPhase);
@@ -14,7 +14,7 @@ class BarCounter {
     float beatClock(float barPhase) const;
     void reset();
 
-  private:
+private:
     bool wrapped(float barPhase) const { return barPhase < lastBarPhase_ - 0.5f; }
 
     float bars_ = 0.0f;

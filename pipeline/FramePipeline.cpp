@@ -14,8 +14,9 @@
 namespace pipeline {
 
 bool FramePipeline::Init(FXBase& effect) {
-    const std::string pre =
-        effect.GetPreText().empty() ? std::string() : effect.WithFragmentHeader(effect.GetPreText());
+    const std::string pre = effect.GetPreText().empty()
+                                ? std::string()
+                                : effect.WithFragmentHeader(effect.GetPreText());
     const std::string state = effect.GetStateText().empty()
                                   ? std::string()
                                   : effect.WithFragmentHeader(effect.GetStateText());
@@ -78,7 +79,10 @@ bool FramePipeline::Render(FXBase& effect, ProcessOpenGLStruct* process) {
         StabiliserInputs in{input.Handle,
                             stabiliserSize(static_cast<int>(input.HardwareWidth),
                                            static_cast<int>(input.HardwareHeight), scale, render),
-                            amin, reveal, 0.0f, 0.0f};
+                            amin,
+                            reveal,
+                            0.0f,
+                            0.0f};
         if (reveal) {
             in.historyThreshold = motionHistoryThreshold(effect.ParamValue("Motion_Sens", 0.6f));
             in.historyDecay = motionDecay(effect.ParamValue("Motion_Decay", 0.92f), fieldStep_);

@@ -23,6 +23,8 @@ public:
 
     // Size of the scaled output target of the last frame, 0 x 0 when it drew directly.
     const Size& GetScaledOutputSize() const { return scaledSize_; }
+    const FieldSet& GetFields() const { return fields_; }
+    const InputStabiliser& GetStabiliser() const { return stabiliser_; }
 
 private:
     // Binds the scaled output target for the main pass when the frame renders below full scale;

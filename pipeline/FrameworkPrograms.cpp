@@ -39,9 +39,9 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
 }
 
 void FrameworkPrograms::Free() {
-    for (ffglex::FFGLShader* program : {&mask, &blur, &motion, &state, &pre, &echoCopy, &physics,
-                                        &stabiliser, &maskSmoothing, &inertiaLowPass, &blit,
-                                        &motionHistory})
+    for (ffglex::FFGLShader* program :
+         {&mask, &blur, &motion, &state, &pre, &echoCopy, &physics, &stabiliser, &maskSmoothing,
+          &inertiaLowPass, &blit, &motionHistory})
         program->FreeGLResources();
     blitFailed = false;
     motionHistoryFailed = false;

@@ -65,7 +65,8 @@ void drawMainPass(FXBase& effect, const MainPassInputs& in) {
     effect.UnbindEffectInputs();
     if (brand) effect.UnbindBrandInputs();
 
-    for (GLuint unit : {kPhysicsUnit, kRevealUnit, kInertiaUnit, kMotionUnit, kMaskUnit, kInputUnit})
+    for (GLuint unit :
+         {kPhysicsUnit, kRevealUnit, kInertiaUnit, kMotionUnit, kMaskUnit, kInputUnit})
         bindUnit(unit, 0);
     glActiveTexture(GL_TEXTURE0);
 }

@@ -20,10 +20,10 @@ struct MainPassInputs {
     std::optional<Size> offscreen;  // the target size when not drawing into the host framebuffer
     GLuint maskField;
     float beatClock;
-    GLuint motionField;    // 0 without framework motion
+    GLuint motionField;  // 0 without framework motion
     GLuint physicsField;
-    GLuint inertiaField;   // 0 unless in big-output mode
-    GLuint revealField;    // 0 when there is no motion history
+    GLuint inertiaField;  // 0 unless in big-output mode
+    GLuint revealField;   // 0 when there is no motion history
 };
 
 void drawMainPass(FXBase& effect, const MainPassInputs& in);

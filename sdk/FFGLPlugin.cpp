@@ -24,8 +24,7 @@ const char* CFFGLPlugin::GetParameterDisplay(FFUInt32 index) {
 
 FFResult CFFGLPlugin::SetOptionElementValue(FFUInt32 index, FFUInt32 element, float value) {
     ffglqs::Param* param = GetParamInfo(index);
-    return param != nullptr && param->SetOptionValue(element, value) ? ffgl::kSuccess
-                                                                     : ffgl::kFail;
+    return param != nullptr && param->SetOptionValue(element, value) ? ffgl::kSuccess : ffgl::kFail;
 }
 
 FFResult CFFGLPlugin::SetTime(double seconds) {

@@ -18,8 +18,8 @@ void fillField(char (&field)[N], const char* text) {
 
 CFFGLPluginInfo::CFFGLPluginInfo(Factory factory, const char* uniqueId, const char* name,
                                  FFUInt32 apiMajor, FFUInt32 apiMinor, FFUInt32 pluginMajor,
-                                 FFUInt32 pluginMinor, FFUInt32 pluginType,
-                                 const char* description, const char* about)
+                                 FFUInt32 pluginMinor, FFUInt32 pluginType, const char* description,
+                                 const char* about)
     : factory_(factory) {
     info_.APIMajorVersion = apiMajor;
     info_.APIMinorVersion = apiMinor;
@@ -44,4 +44,6 @@ std::unique_ptr<CFFGLPlugin> CFFGLPluginInfo::CreateInstance() const {
     return std::unique_ptr<CFFGLPlugin>(instance);
 }
 
-const CFFGLPluginInfo* CFFGLPluginInfo::Registered() { return registered; }
+const CFFGLPluginInfo* CFFGLPluginInfo::Registered() {
+    return registered;
+}

@@ -62,9 +62,9 @@ bool FFGLShader::Link(std::string_view vertexText, std::string_view geometryText
                       std::string_view fragmentText) {
     GLuint stages[3] = {
         compileStage(GL_VERTEX_SHADER, vertexText, "Vertex Shader error: "),
-        geometryText.empty() ? 0u
-                             : compileStage(GL_GEOMETRY_SHADER, geometryText,
-                                            "Geometry Shader error: "),
+        geometryText.empty()
+            ? 0u
+            : compileStage(GL_GEOMETRY_SHADER, geometryText, "Geometry Shader error: "),
         compileStage(GL_FRAGMENT_SHADER, fragmentText, "Fragment Shader error: "),
     };
     const bool compiled = stages[0] != 0 && stages[2] != 0 && (geometryText.empty() || stages[1]);

@@ -237,5 +237,9 @@ static_assert(sizeof(GetParameterGroupStruct) == 24);
 static_assert(offsetof(GetParameterGroupStruct, stringBuffer) == 8);
 static_assert(offsetof(GetParameterGroupStruct, stringBuffer.maxToWrite) == 16);
 
-inline float ffFloatFromBits(FFUInt32 bits) { return std::bit_cast<float>(bits); }
-inline FFUInt32 ffBitsFromFloat(float f) { return std::bit_cast<FFUInt32>(f); }
+inline float ffFloatFromBits(FFUInt32 bits) {
+    return std::bit_cast<float>(bits);
+}
+inline FFUInt32 ffBitsFromFloat(float f) {
+    return std::bit_cast<FFUInt32>(f);
+}

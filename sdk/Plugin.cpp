@@ -50,7 +50,8 @@ void Plugin::SetStandardUniforms(ffglex::FFGLShader& program) {
 void Plugin::SetParamUniforms(ffglex::FFGLShader& program) {
     for (FFUInt32 i = 0; i < GetNumParams(); ++i) {
         const Param* param = GetParamInfo(i);
-        if (param->GetType() != ffgl::kParamText) program.Set(param->GetName().c_str(), param->GetValue());
+        if (param->GetType() != ffgl::kParamText)
+            program.Set(param->GetName().c_str(), param->GetValue());
     }
 }
 

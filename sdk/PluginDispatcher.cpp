@@ -27,8 +27,12 @@ Runtime& runtime() {
 
 const FFMixed kFailure = ffUInt(ffgl::kFail);
 
-FFMixed result(FFUInt32 value) { return ffUInt(value); }
-FFMixed floatResult(float value) { return ffUInt(ffBitsFromFloat(value)); }
+FFMixed result(FFUInt32 value) {
+    return ffUInt(value);
+}
+FFMixed floatResult(float value) {
+    return ffUInt(ffBitsFromFloat(value));
+}
 
 CFFGLPlugin* prototype() {
     Runtime& state = runtime();
@@ -55,7 +59,9 @@ const ffglqs::Param* paramOf(FFInstanceID handle, FFUInt32 index) {
     return plugin != nullptr ? plugin->GetParamInfo(index) : nullptr;
 }
 
-FFUInt32 index(FFMixed input) { return input.UIntValue; }
+FFUInt32 index(FFMixed input) {
+    return input.UIntValue;
+}
 
 bool ensureGLLoaded() {
     Runtime& state = runtime();
@@ -195,8 +201,8 @@ FFMixed describe(FFUInt32 code, FFMixed input, FFInstanceID handle, bool& handle
             const ffglqs::Param* param =
                 request != nullptr ? paramOf(handle, request->parameterNumber) : nullptr;
             if (param == nullptr) return kFailure;
-            return writeString(request,
-                               code == ffgl::kGetParameterGroup ? std::string() : param->GetDisplayName());
+            return writeString(request, code == ffgl::kGetParameterGroup ? std::string()
+                                                                         : param->GetDisplayName());
         }
         case ffgl::kInstantiateGL:
             return instantiate(static_cast<const FFGLViewportStruct*>(input.PointerValue));
@@ -236,8 +242,9 @@ FFMixed act(FFUInt32 code, FFMixed input, CFFGLPlugin* plugin) {
         case ffgl::kGetInputStatus:
             return result(plugin->GetInputStatus(index(input)));
         case ffgl::kSetTime:
-            return pointer != nullptr ? result(plugin->SetTime(*static_cast<const double*>(pointer)))
-                                      : kFailure;
+            return pointer != nullptr
+                       ? result(plugin->SetTime(*static_cast<const double*>(pointer)))
+                       : kFailure;
         case ffgl::kConnect:
             return result(plugin->Connect());
         case ffgl::kDisconnect:
@@ -283,6 +290,8 @@ FFMixed Dispatch(FFUInt32 code, FFMixed input, FFInstanceID instance) {
     }
 }
 
-void SetLogCallback(FFLogFunction callback) { runtime().log = callback; }
+void SetLogCallback(FFLogFunction callback) {
+    runtime().log = callback;
+}
 
 }  // namespace ffglex

@@ -5,7 +5,9 @@
 
 namespace ffglqs {
 
-std::string_view effectVertexText() { return glsl::effect_vertex; }
+std::string_view effectVertexText() {
+    return glsl::effect_vertex;
+}
 
 std::string withFragmentHeader(const std::vector<std::string>& floatParameterNames,
                                std::string_view fragmentText) {

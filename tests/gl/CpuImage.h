@@ -11,7 +11,7 @@
 namespace gltest {
 
 class CpuImage {
-  public:
+public:
     CpuImage(int width, int height, Pixel fill = {0.0f, 0.0f, 0.0f, 0.0f});
     // A picture read back from a target of that size.
     CpuImage(int width, int height, std::vector<Pixel> texels);
@@ -32,7 +32,7 @@ class CpuImage {
     double u(int x) const { return (x + 0.5) / width_; }
     double v(int y) const { return (y + 0.5) / height_; }
 
-  private:
+private:
     int width_, height_;
     std::vector<Pixel> texels_;
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "glsl/echo_frag.h"
-#include "glsl/echo_vert.h"
+#include "glsl/fullscreen_vert.h"
 #include "tests/gl/CpuShading.h"
 #include "tests/gl/GLTestFixture.h"
 
@@ -22,10 +22,10 @@ struct EchoUniforms {
 };
 
 class EchoPassTest : public gltest::GLTest {
-  protected:
+protected:
     void SetUp() override {
         GLTest::SetUp();
-        program_ = gltest::buildProgram(glsl::echo_vert, glsl::echo_frag);
+        program_ = gltest::buildProgram(glsl::fullscreen_vert, glsl::echo_frag);
         ASSERT_NE(program_, 0u);
     }
     void TearDown() override {

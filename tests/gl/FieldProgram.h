@@ -10,7 +10,7 @@
 namespace gltest {
 
 class FieldProgram {
-  public:
+public:
     explicit FieldProgram(std::string_view fragmentText)
         : id_(buildProgram(fullscreenVertexText(), fragmentText)) {}
     ~FieldProgram() { glDeleteProgram(id_); }
@@ -19,7 +19,7 @@ class FieldProgram {
 
     operator GLuint() const { return id_; }
 
-  private:
+private:
     GLuint id_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 #include "glsl/fullscreen_vert.h"
 #include "runner/EglContext.h"
@@ -11,9 +10,11 @@ namespace gltest {
 
 namespace {
 
+// Kept until the process ends, with the GL driver loaded, so that the leak checker of the
+// sanitiser build can still name every allocation it reports.
 runner::EglContext& sharedContext() {
-    static std::unique_ptr<runner::EglContext> context = [] {
-        auto made = std::make_unique<runner::EglContext>();
+    static runner::EglContext* context = [] {
+        auto* made = new runner::EglContext;
         if (!made->create()) {
             // A missing context fails the run: GL behaviour must be tested, never skipped.
             std::fprintf(stderr, "no GL context: %s\n", made->error().c_str());

@@ -22,7 +22,7 @@ GLuint buildProgram(std::string_view vertexText, std::string_view fragmentText);
 
 // An RGBA32F (or other format) texture with its framebuffer, deleted with the object.
 class Target {
-  public:
+public:
     Target(int width, int height, GLenum internalFormat = GL_RGBA32F);
     ~Target();
     Target(const Target&) = delete;
@@ -38,13 +38,13 @@ class Target {
     int width() const { return width_; }
     int height() const { return height_; }
 
-  private:
+private:
     int width_, height_;
     GLuint texture_ = 0, framebuffer_ = 0;
 };
 
 class GLTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
@@ -67,7 +67,7 @@ class GLTest : public ::testing::Test {
     static void setVec2(GLuint program, const char* name, float x, float y);
     static void setVec4(GLuint program, const char* name, float x, float y, float z, float w);
 
-  private:
+private:
     void drawQuad(Target& target);
     GLuint vao_ = 0, vbo_ = 0;
 };

@@ -5,51 +5,19 @@
 
 #include <string>
 
-#include "effect/Pulsetrail.h"
-#include "sdk/FFGLPluginInfo.h"
 #include "sdk/PluginDispatcher.h"
 #include "tests/gl/GLTestFixture.h"
+#include "tests/gl/ProbeEffect.h"
 
 namespace {
 
-struct Behaviour {
-    bool failInit = false;
-    bool brokenBody = false;
-    int cleans = 0;
-    int inits = 0;
-};
-Behaviour behaviour;
-
-// The real effect, with a switch to fail its initialisation or to hand over a broken body.
-class ProbeEffect : public Pulsetrail {
-public:
-    ProbeEffect() {
-        if (behaviour.brokenBody) SetFragmentShader("void main() { this does not compile; }\n");
-    }
-    FFResult Init() override {
-        ++behaviour.inits;
-        const FFResult result = Pulsetrail::Init();
-        return behaviour.failInit ? ffgl::kFail : result;
-    }
-    void Clean() override {
-        ++behaviour.cleans;
-        Pulsetrail::Clean();
-    }
-};
-
-FFResult createProbe(CFFGLPlugin** instance) {
-    *instance = new ProbeEffect();
-    return ffgl::kSuccess;
-}
-
-const CFFGLPluginInfo probeInfo(createProbe, "TEST", "Probe", 2, 1, 1, 0, ffgl::kTypeEffect, "",
-                                "");
+using gltest::ProbeEffect;
 
 class InstanceLifeCycleTest : public gltest::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        behaviour = {};
+        gltest::probeBehaviour = {};
     }
     FFMixed call(FFUInt32 code, FFMixed input, FFInstanceID instance = nullptr) {
         return ffglex::Dispatch(code, input, instance);
@@ -62,21 +30,21 @@ protected:
 };
 
 TEST_F(InstanceLifeCycleTest, AFailingInitLeavesNoInstanceAndCleansTwice) {
-    behaviour.failInit = true;
+    gltest::probeBehaviour.failInit = true;
     EXPECT_EQ(instantiate(), nullptr);
-    EXPECT_EQ(behaviour.inits, 1);
-    EXPECT_EQ(behaviour.cleans, 2);
+    EXPECT_EQ(gltest::probeBehaviour.inits, 1);
+    EXPECT_EQ(gltest::probeBehaviour.cleans, 2);
     gltest::expectNoGLError("after the failed instantiation");
 }
 
 TEST_F(InstanceLifeCycleTest, ABrokenEffectTextFailsBeforeInitAndCleansTwice) {
-    behaviour.brokenBody = true;
+    gltest::probeBehaviour.brokenBody = true;
     testing::internal::CaptureStdout();
     EXPECT_EQ(instantiate(), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Fragment Shader error: "),
               std::string::npos);
-    EXPECT_EQ(behaviour.inits, 0);
-    EXPECT_EQ(behaviour.cleans, 2);
+    EXPECT_EQ(gltest::probeBehaviour.inits, 0);
+    EXPECT_EQ(gltest::probeBehaviour.cleans, 2);
 }
 
 TEST_F(InstanceLifeCycleTest, TwoInstancesShareTheirPrograms) {
@@ -106,7 +74,7 @@ TEST_F(InstanceLifeCycleTest, CleanThenInitCompilesEverythingAgain) {
     EXPECT_FALSE(effect->GetMainShader().IsReady());
     EXPECT_EQ(effect->InitGL(&viewport), ffgl::kSuccess);
     EXPECT_TRUE(effect->GetMainShader().IsReady());
-    EXPECT_EQ(behaviour.inits, 2);
+    EXPECT_EQ(gltest::probeBehaviour.inits, 2);
     EXPECT_EQ(call(ffgl::kDeinstantiateGL, ffUInt(0), handle).UIntValue, ffgl::kSuccess);
 }
 

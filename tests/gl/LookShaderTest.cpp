@@ -67,7 +67,7 @@ std::array<float, 2> pOfTexel(int i, int j, int w, int h) {
 }
 
 class LookShaderTest : public gltest::GLTest {
-  protected:
+protected:
     void SetUp() override {
         GLTest::SetUp();
         const std::string main =

@@ -60,7 +60,7 @@ CpuImage blurReference(const CpuImage& src, int dx, int dy, bool horizontal) {
 }
 
 class MaskFieldTest : public GLTest {
-  protected:
+protected:
     // Draws the mask program from `input` (a picture in its lower-left maxU x maxV part) into a
     // field of width x height.
     std::vector<Pixel> drawMask(const CpuImage& input, float maxU, float maxV, int width,

@@ -66,7 +66,7 @@ CpuImage historyReference(const CpuImage& cur, const CpuImage& prev, const CpuIm
 }
 
 class MotionFieldTest : public GLTest {
-  protected:
+protected:
     std::vector<Pixel> drawMotion(const CpuImage& input, float maxU, float maxV,
                                   const CpuImage& previous, const MotionUniforms& m) {
         Target source(input.width(), input.height()), prev(previous.width(), previous.height());

@@ -50,7 +50,7 @@ PhysicsState movingAfter(const CpuImage& before) {
 }
 
 class PhysicsFieldTest : public GLTest {
-  protected:
+protected:
     // Draws stage 0 and stage 1 from the same old state, as the pipeline does.
     PhysicsState drawPhysics(const CpuImage& field, const PhysicsState& previous,
                              const PhysicsUniforms& m) {

@@ -24,7 +24,7 @@ struct Case {
 };
 
 class ShaderLibraryTest : public gltest::GLTest {
-  protected:
+protected:
     void TearDown() override {
         for (GLuint program : programs_) glDeleteProgram(program);
         GLTest::TearDown();
@@ -72,7 +72,7 @@ class ShaderLibraryTest : public gltest::GLTest {
         expectCases(cases, [](GLuint) {});
     }
 
-  private:
+private:
     std::vector<GLuint> programs_;
 };
 

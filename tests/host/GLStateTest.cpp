@@ -49,7 +49,7 @@ GLuint compile(GLenum stage, const char* text) {
 // State a busy host might leave bound: its own program, vertex array, textures on several units,
 // unit 3 active and a clear colour of its own. Undone by restore().
 class BusyHost {
-  public:
+public:
     void apply() {
         const GLuint vertex = compile(
             GL_VERTEX_SHADER, "#version 410 core\nvoid main() { gl_Position = vec4(0.0); }\n");
@@ -89,7 +89,7 @@ class BusyHost {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-  private:
+private:
     GLuint program_ = 0;
     GLuint vertexArray_ = 0;
     GLuint buffer_ = 0;
@@ -97,7 +97,7 @@ class BusyHost {
 };
 
 class GLStateTest : public PluginTest {
-  protected:
+protected:
     void TearDown() override {
         if (session_) session_->stop();
         host_.restore();

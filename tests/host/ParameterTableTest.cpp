@@ -59,7 +59,7 @@ std::string displayNameOf(const char* name) {
 }
 
 class ParameterTableTest : public PluginTest {
-  protected:
+protected:
     // Display names, values and display texts are per-instance calls.
     FFInstanceID instance() {
         runner::EffectSession* session = startSession({0, 0, 32, 32});

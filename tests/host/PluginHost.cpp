@@ -3,8 +3,10 @@
 namespace hosttest {
 
 PluginHost& PluginHost::get() {
-    static PluginHost host;
-    return host;
+    // Kept until the process ends, with the plugin and the GL driver loaded, so that the leak
+    // checker of the sanitiser build can still name every allocation it reports.
+    static PluginHost* host = new PluginHost;
+    return *host;
 }
 
 PluginHost::PluginHost() {
@@ -19,11 +21,6 @@ PluginHost::PluginHost() {
     driver_.emplace(library_.plugMain());
     description_ = driver_->loadSequence();
     if (!description_) error_ = "loading the plugin failed: " + driver_->error();
-}
-
-PluginHost::~PluginHost() {
-    if (description_) driver_->deinitialise();
-    library_.close();
 }
 
 void PluginTest::SetUp() {

@@ -19,9 +19,8 @@
 namespace hosttest {
 
 class PluginHost {
-  public:
+public:
     static PluginHost& get();
-    ~PluginHost();
 
     bool ready() const { return description_.has_value(); }
     const std::string& error() const { return error_; }
@@ -30,7 +29,7 @@ class PluginHost {
     const runner::HostDriver& driver() const { return *driver_; }
     const runner::PluginDescription& description() const { return *description_; }
 
-  private:
+private:
     PluginHost();
 
     runner::EglContext context_;
@@ -43,7 +42,7 @@ class PluginHost {
 // Base fixture: fails at once when the context or the plugin is missing, and stops the effect
 // instances a test started.
 class PluginTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
     const runner::HostDriver& driver() const { return PluginHost::get().driver(); }
@@ -57,7 +56,7 @@ class PluginTest : public ::testing::Test {
     // 120 bpm clock; the test fails when the plugin does not answer success. Returns the output.
     Picture render(runner::EffectSession& session, const Picture& picture, int index) const;
 
-  private:
+private:
     std::vector<std::unique_ptr<runner::EffectSession>> sessions_;
 };
 

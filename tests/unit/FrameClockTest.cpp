@@ -1,9 +1,9 @@
-#include "host/FrameClock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "host/FrameClock.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostClockCase{"folded into 4096 s", {4096.0 + 904.5}, 904.5f, 0.25f},
                       HostClockCase{"negative time keeps its sign", {3.0, -1.5}, -1.5f, 0.0f},
                       HostClockCase{"first frame jumps at most 0.25 s", {100.0}, 100.0f, 0.25f},
-                      HostClockCase{"steady 1/60 s", {10.0, 10.0 + 1.0 / 60}, 10.0f + 1.0f / 60,
+                      HostClockCase{"steady 1/60 s",
+                                    {10.0, 10.0 + 1.0 / 60},
+                                    10.0f + 1.0f / 60,
                                     (10.0f + 1.0f / 60) - 10.0f},
                       HostClockCase{"backwards jump gives 0", {5.0, 4.0}, 4.0f, 0.0f},
                       HostClockCase{"no host time leaves 0", {0.0, 0.0}, 0.0f, 0.0f}));

@@ -38,10 +38,10 @@ bool defines(const FXBase& effect, const std::string& line) {
 TEST(PulsetrailParameters, TheHostSeesTwentyFourInOrder) {
     const Pulsetrail effect;
     const std::vector<std::string> expected = {
-        "Interval",    "Decay",       "Hits",       "Hue",         "Tint",     "Drift_X",
-        "Drift_Y",     "Zoom",        "Mix",        "Motion_Mode", "Motion",   "Motion_Sens",
-        "Motion_Decay", "Studio_3D",  "Debris",     "Collide",     "Ground",   "Material",
-        "Edge_Smooth", "Inertia",     "Scope",      "Mask_Source", "Luma_Key", "Render_Scale"};
+        "Interval",     "Decay",     "Hits",   "Hue",         "Tint",     "Drift_X",
+        "Drift_Y",      "Zoom",      "Mix",    "Motion_Mode", "Motion",   "Motion_Sens",
+        "Motion_Decay", "Studio_3D", "Debris", "Collide",     "Ground",   "Material",
+        "Edge_Smooth",  "Inertia",   "Scope",  "Mask_Source", "Luma_Key", "Render_Scale"};
     EXPECT_EQ(names(effect), expected);
 }
 

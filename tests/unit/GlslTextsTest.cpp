@@ -7,7 +7,6 @@
 
 #include "framework/ShaderAssembly.h"
 #include "glsl/echo_frag.h"
-#include "glsl/echo_vert.h"
 #include "glsl/fullscreen_vert.h"
 #include "glsl/fx_safe_math.h"
 #include "glsl/pulsetrail_body.h"
@@ -49,7 +48,6 @@ std::vector<Text> programTexts() {
         framework::rewriteBuiltins(std::string(framework::commonLibraryText()) + kEmptyMain);
     return {
         {"full-screen vertex", std::string(glsl::fullscreen_vert), "vert"},
-        {"echo vertex", std::string(glsl::echo_vert), "vert"},
         {"echo fragment", std::string(glsl::echo_frag), "frag"},
         {"fx-safe math", withHeader({}, std::string(glsl::fx_safe_math) + kEmptyMain), "frag"},
         {"common library with relief",
