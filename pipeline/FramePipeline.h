@@ -21,7 +21,8 @@ public:
     // Releases every program and target; safe to repeat and on a half-initialised pipeline.
     void Clean();
 
-    // Size of the scaled output target of the last frame, 0 x 0 when it drew directly.
+    // Size of the scaled output target the pipeline holds, 0 x 0 when it holds none (it is kept
+    // from the last frame that rendered below full scale until Clean).
     const Size& GetScaledOutputSize() const { return scaledSize_; }
     const FieldSet& GetFields() const { return fields_; }
     const InputStabiliser& GetStabiliser() const { return stabiliser_; }

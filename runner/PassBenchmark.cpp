@@ -5,12 +5,10 @@
 #include <optional>
 
 #include "glsl/echo_frag.h"
-#include "glsl/echo_vert.h"
+#include "glsl/fullscreen_vert.h"
+#include "glsl/motion_history_frag.h"
 #include "pipeline/MainPass.h"
-#include "pipeline/MaskFieldPass.h"
-#include "pipeline/MotionFieldPass.h"
 #include "pipeline/PassDraw.h"
-#include "pipeline/PhysicsFieldPass.h"
 #include "runner/DemoScene.h"
 #include "runner/EffectSession.h"
 #include "runner/FrameBenchmark.h"
@@ -24,6 +22,10 @@ constexpr int kWarmUpFrames = 3;
 
 std::string sizeText(const pipeline::Size& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+GLuint current(const pipeline::PingPong& pair) {
+    return pair.targets[pair.current].GetTextureID();
 }
 
 }  // namespace
@@ -43,7 +45,9 @@ bool PassBenchmark::start(unsigned width, unsigned height,
     }
     if (!programs_.Compile({effect_.HasFrameworkMotion(), effect_.HasGenericInertia(), false}, "",
                            "") ||
-        !echoProgram_.Compile(glsl::echo_vert, glsl::echo_frag)) {
+        !pipeline::FrameworkPrograms::CompileOnce(
+            programs_.motionHistory, programs_.motionHistoryFailed, glsl::motion_history_frag) ||
+        !echoProgram_.Compile(glsl::fullscreen_vert, glsl::echo_frag)) {
         error_ = "the framework's programs failed to compile";
         return false;
     }
@@ -58,6 +62,7 @@ bool PassBenchmark::start(unsigned width, unsigned height,
     maxV_ = static_cast<float>(height) / static_cast<float>(hardwareHeight);
     stabiliserSize_ = pipeline::stabiliserSize(
         static_cast<int>(hardwareWidth), static_cast<int>(hardwareHeight), scale, renderSize_);
+    blitSource_ = renderSize_ == outputSize_ ? pipeline::renderSize(w, h, 0.5f) : renderSize_;
     const std::optional<float> scope = effect_.FindParamValue("Scope");
     reveal_ = effect_.HasFrameworkMotion() && effect_.ParamValue("Motion_Mode", 0.0f) > 0.5f &&
               effect_.ParamValue("Motion", 1.0f) > 0.001f;
@@ -68,50 +73,48 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         return false;
     }
     for (int frame = 0; frame < std::max(warmup, kWarmUpFrames); ++frame) {
-        if (!runFrame(frame)) {
+        input_.upload(DemoScene::render(frame, width, height));
+        if (!renderEffect(frame)) {
             error_ = "the effect failed to render frame " + std::to_string(frame + 1);
             return false;
         }
+        drawStabiliser();
     }
     return true;
 }
 
 bool PassBenchmark::allocate() {
     const pipeline::Size field = pipeline::fieldSize(outputSize_.width, outputSize_.height);
-    const pipeline::Size half = pipeline::renderSize(outputSize_.width, outputSize_.height, 0.5f);
-    blitSource_ = renderSize_ == outputSize_ ? half : renderSize_;
-    if (!fields_.Ensure(field, effect_.HasFrameworkMotion(), effect_.HasGenericInertia()) ||
-        !fieldScratch_.Allocate(field.width, field.height, GL_RGBA16F) ||
-        !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
-        !copy_.create(outputSize_, outputSize_) || !blit_.create(blitSource_, outputSize_))
-        return false;
-    for (framework::RenderTarget& target : echo_) {
-        if (!target.Allocate(outputSize_.width, outputSize_.height, GL_RGBA16F)) return false;
+    const auto make = [](framework::RenderTarget& target, const pipeline::Size& size,
+                         GLenum format) {
+        if (!target.Allocate(size.width, size.height, format)) return false;
         target.ClearToTransparent();
-    }
-    return true;
+        return true;
+    };
+    return make(output_, outputSize_, GL_RGBA8) &&
+           make(stabilised_[0], stabiliserSize_, GL_RGBA8) &&
+           make(stabilised_[1], stabiliserSize_, GL_RGBA8) &&
+           make(history_, stabiliserSize_, GL_RGBA8) && make(fieldScratch_, field, GL_RGBA16F) &&
+           make(echoScratch_, outputSize_, GL_RGBA16F) && copy_.create(outputSize_, outputSize_) &&
+           blit_.create(blitSource_, outputSize_);
 }
 
 void PassBenchmark::stop() {
     if (effectReady_) effect_.DeInitGL();
     effectReady_ = false;
     programs_.Free();
-    fields_.Release();
-    stabiliser_.Release();
     echoProgram_.FreeGLResources();
     input_.release();
-    output_.Release();
-    fieldScratch_.Release();
-    echo_[0].Release();
-    echo_[1].Release();
+    for (framework::RenderTarget* target :
+         {&output_, &stabilised_[0], &stabilised_[1], &history_, &fieldScratch_, &echoScratch_})
+        target->Release();
     copy_.release();
     blit_.release();
     frame_ = 0;
 }
 
 PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
-    const pipeline::Size field = fields_.GetSize();
-    const bool motion = effect_.HasFrameworkMotion();
+    const pipeline::Size field = fields().GetSize();
     const bool lowPass = bigOutput_ && effect_.ParamValue("Inertia", 1.0f) > 0.0f;
     const auto copy = [&] { copy_.draw(); };
     PassMeasurements result;
@@ -120,16 +123,13 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
                          const std::function<void()>& draw) {
         result.passes.push_back({std::move(pass), size, timer.compare(draw, copy, runs), inFrame});
     };
-    add(reveal_ ? "stabiliser and motion history" : "stabiliser", stabiliserSize_, stabilising_,
-        [&] { stabiliser_.Run(programs_, stabiliserInputs(), effect_.GetScreenQuad()); });
+    add("stabiliser", stabiliserSize_, stabilising_, [&] { drawStabiliser(); });
+    add("motion history", stabiliserSize_, reveal_, [&] { drawMotionHistory(); });
     add("mask", field, true, [&] { drawMask(); });
     add("blur, horizontal", field, true, [&] { drawBlur(true); });
     add("blur, vertical", field, true, [&] { drawBlur(false); });
     add("mask smoothing", field, true, [&] { drawMaskSmoothing(); });
-    if (motion)
-        add("motion", field, true, [&] {
-            pipeline::runMotionField(programs_, fields_, motionInputs(), effect_.GetScreenQuad());
-        });
+    if (effect_.HasFrameworkMotion()) add("motion", field, true, [&] { drawMotion(); });
     add("physics, stage 0", field, true, [&] { drawPhysics(0.0f); });
     add("physics, stage 1", field, true, [&] { drawPhysics(1.0f); });
     add("inertia low-pass", field, lowPass, [&] { drawInertiaLowPass(); });
@@ -139,22 +139,13 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add("blit from " + sizeText(blitSource_), outputSize_, renderSize_ != outputSize_,
         [&] { blit_.draw(); });
     result.wholeFrame = {"whole frame in process", outputSize_,
-                         timer.compare([&] { renderEffect(frame_++); }, copy, runs)};
+                         timer.compare([&] { renderEffect(frame_); }, copy, runs)};
     return result;
-}
-
-bool PassBenchmark::runFrame(int frame) {
-    input_.upload(DemoScene::render(frame, static_cast<std::uint32_t>(outputSize_.width),
-                                    static_cast<std::uint32_t>(outputSize_.height)));
-    if (!renderEffect(frame)) return false;
-    runFields();
-    drawEcho();
-    frame_ = frame + 1;
-    return true;
 }
 
 bool PassBenchmark::renderEffect(int frame) {
     const FrameTime time = FrameBenchmark::frameTime(frame);
+    frame_ = frame + 1;
     effect_.SetTime(time.seconds);
     effect_.SetBeatInfo(time.bpm, time.barPhase);
     FFGLTextureStruct record = input_.record();
@@ -165,18 +156,12 @@ bool PassBenchmark::renderEffect(int frame) {
     return effect_.ProcessOpenGL(&process) == ffgl::kSuccess;
 }
 
-void PassBenchmark::runFields() {
-    const ffglex::FFGLScreenQuad& quad = effect_.GetScreenQuad();
-    currentInput_ = input_.record().Handle;
-    if (stabilising_) currentInput_ = stabiliser_.Run(programs_, stabiliserInputs(), quad);
-    pipeline::runMaskField(programs_, fields_, maskInputs(), quad);
-    if (effect_.HasFrameworkMotion())
-        pipeline::runMotionField(programs_, fields_, motionInputs(), quad);
-    const float inertia = effect_.ParamValue("Inertia", 1.0f);
-    pipeline::runPhysicsField(programs_, fields_,
-                              {pipeline::fieldTexel(fields_.GetSize()), FrameBenchmark::kFieldStep,
-                               inertia, bigOutput_ && inertia > 0.0f, aspectYX()},
-                              quad);
+const pipeline::FieldSet& PassBenchmark::fields() const {
+    return effect_.GetPipeline().GetFields();
+}
+
+pipeline::Texel PassBenchmark::fieldTexel() const {
+    return pipeline::fieldTexel(fields().GetSize());
 }
 
 float PassBenchmark::aspectYX() const {
@@ -188,17 +173,6 @@ float PassBenchmark::smoothingFloor() const {
                                     FrameBenchmark::kFieldStep);
 }
 
-pipeline::StabiliserInputs PassBenchmark::stabiliserInputs() const {
-    pipeline::StabiliserInputs in{
-        input_.record().Handle, stabiliserSize_, smoothingFloor(), reveal_, 0.0f, 0.0f};
-    if (reveal_) {
-        in.historyThreshold =
-            pipeline::motionHistoryThreshold(effect_.ParamValue("Motion_Sens", 0.6f));
-        in.historyDecay = motionDecay();
-    }
-    return in;
-}
-
 float PassBenchmark::motionDecay() const {
     return pipeline::motionDecay(effect_.ParamValue("Motion_Decay", 0.92f),
                                  FrameBenchmark::kFieldStep);
@@ -208,22 +182,44 @@ pipeline::MaskFieldInputs PassBenchmark::maskInputs() const {
     const std::optional<float> scope = effect_.FindParamValue("Scope");
     const float maskMode = scope && *scope < 0.5f ? 2.0f : effect_.ParamValue("Mask_Source", 0.0f);
     const bool smoothing = effect_.ParamValue("Edge_Smooth", 0.8f) > 0.001f;
-    return {currentInput_,
+    return {stabilising_ ? stabilised_[newest_].GetTextureID() : input_.record().Handle,
             maxU_,
             maxV_,
-            pipeline::fieldTexel(fields_.GetSize()),
+            fieldTexel(),
             maskMode,
             effect_.ParamValue("Luma_Key", 0.12f),
             smoothing ? smoothingFloor() : 1.0f};
 }
 
-pipeline::MotionFieldInputs PassBenchmark::motionInputs() const {
-    return {currentInput_,
-            maxU_,
-            maxV_,
-            pipeline::fieldTexel(fields_.GetSize()),
-            effect_.ParamValue("Motion_Sens", 0.6f),
-            motionDecay()};
+void PassBenchmark::drawStabiliser() {
+    // The newest stabilised picture becomes the previous one; the new one is drawn over the older.
+    newest_ ^= 1;
+    ffglex::FFGLShader& program = programs_.stabiliser;
+    ffglex::ScopedShaderBinding bind(program.GetGLID());
+    ffglex::ScopedUnitTexture input(0, input_.record().Handle);
+    ffglex::ScopedUnitTexture previous(1, stabilised_[newest_ ^ 1].GetTextureID());
+    program.Set("inputTexture", 0);
+    program.Set("prevTex", 1);
+    program.Set("amin", smoothingFloor());
+    program.Set("warm", 1.0f);
+    pipeline::drawInto(stabilised_[newest_], effect_.GetScreenQuad());
+}
+
+void PassBenchmark::drawMotionHistory() {
+    ffglex::FFGLShader& program = programs_.motionHistory;
+    ffglex::ScopedShaderBinding bind(program.GetGLID());
+    ffglex::ScopedUnitTexture now(0, stabilised_[newest_].GetTextureID());
+    ffglex::ScopedUnitTexture previous(1, stabilised_[newest_ ^ 1].GetTextureID());
+    ffglex::ScopedUnitTexture trail(2, effect_.GetPipeline().GetStabiliser().HistoryTexture());
+    program.Set("curTex", 0);
+    program.Set("prevTex", 1);
+    program.Set("histTex", 2);
+    program.Set("texel", 1.0f / static_cast<float>(stabiliserSize_.width),
+                1.0f / static_cast<float>(stabiliserSize_.height));
+    program.Set("thr", pipeline::motionHistoryThreshold(effect_.ParamValue("Motion_Sens", 0.6f)));
+    program.Set("decay", motionDecay());
+    program.Set("warm", 1.0f);
+    pipeline::drawInto(history_, effect_.GetScreenQuad());
 }
 
 void PassBenchmark::drawMask() {
@@ -241,7 +237,7 @@ void PassBenchmark::drawMask() {
 
 void PassBenchmark::drawBlur(bool horizontal) {
     // The pipeline blurs the raw mask (first target) across into the second and back down.
-    const framework::RenderTarget& source = fields_.rawMask[horizontal ? 0 : 1];
+    const framework::RenderTarget& source = fields().rawMask[horizontal ? 0 : 1];
     ffglex::FFGLShader& program = programs_.blur;
     ffglex::ScopedShaderBinding bind(program.GetGLID());
     ffglex::ScopedUnitTexture src(0, source.GetTextureID());
@@ -257,28 +253,44 @@ void PassBenchmark::drawBlur(bool horizontal) {
 void PassBenchmark::drawMaskSmoothing() {
     ffglex::FFGLShader& program = programs_.maskSmoothing;
     ffglex::ScopedShaderBinding bind(program.GetGLID());
-    ffglex::ScopedUnitTexture current(0, fields_.rawMask[0].GetTextureID());
-    ffglex::ScopedUnitTexture previous(1, fields_.mask.Current().GetTextureID());
+    ffglex::ScopedUnitTexture now(0, fields().rawMask[0].GetTextureID());
+    ffglex::ScopedUnitTexture previous(1, current(fields().mask));
     program.Set("curTex", 0);
     program.Set("prevTex", 1);
     program.Set("amin", maskInputs().amin);
-    program.Set("warm", fields_.mask.Warm());
+    program.Set("warm", fields().mask.Warm());
+    pipeline::drawInto(fieldScratch_, effect_.GetScreenQuad());
+}
+
+void PassBenchmark::drawMotion() {
+    const pipeline::Texel texel = fieldTexel();
+    ffglex::FFGLShader& program = programs_.motion;
+    ffglex::ScopedShaderBinding bind(program.GetGLID());
+    ffglex::ScopedUnitTexture input(0, maskInputs().input);
+    ffglex::ScopedUnitTexture previous(1, current(fields().motion));
+    program.Set("inputTexture", 0);
+    program.Set("prevTex", 1);
+    program.Set("maxUV", maxU_, maxV_);
+    program.Set("fieldTexel", texel.x, texel.y);
+    program.Set("sens", effect_.ParamValue("Motion_Sens", 0.6f));
+    program.Set("decay", motionDecay());
+    program.Set("warm", fields().motion.Warm());
     pipeline::drawInto(fieldScratch_, effect_.GetScreenQuad());
 }
 
 void PassBenchmark::drawPhysics(float stage) {
-    const pipeline::Texel texel = pipeline::fieldTexel(fields_.GetSize());
+    const pipeline::Texel texel = fieldTexel();
     ffglex::FFGLShader& program = programs_.physics;
     ffglex::ScopedShaderBinding bind(program.GetGLID());
-    ffglex::ScopedUnitTexture mask(0, fields_.mask.Current().GetTextureID());
-    ffglex::ScopedUnitTexture state(1, fields_.physics.Current().GetTextureID());
-    ffglex::ScopedUnitTexture springState(2, fields_.spring.Current().GetTextureID());
+    ffglex::ScopedUnitTexture mask(0, current(fields().mask));
+    ffglex::ScopedUnitTexture state(1, current(fields().physics));
+    ffglex::ScopedUnitTexture springState(2, current(fields().spring));
     program.Set("fieldTex", 0);
     program.Set("physTex", 1);
     program.Set("physVTex", 2);
     program.Set("fieldTexel", texel.x, texel.y);
     program.Set("dt", FrameBenchmark::kFieldStep);
-    program.Set("warm", fields_.physics.Warm());
+    program.Set("warm", fields().physics.Warm());
     program.Set("inertia", effect_.ParamValue("Inertia", 1.0f));
     program.Set("stage", stage);
     pipeline::drawInto(fieldScratch_, effect_.GetScreenQuad());
@@ -287,40 +299,41 @@ void PassBenchmark::drawPhysics(float stage) {
 void PassBenchmark::drawInertiaLowPass() {
     ffglex::FFGLShader& program = programs_.inertiaLowPass;
     ffglex::ScopedShaderBinding bind(program.GetGLID());
-    ffglex::ScopedUnitTexture state(0, fields_.physics.Current().GetTextureID());
+    ffglex::ScopedUnitTexture state(0, current(fields().physics));
     program.Set("physTex", 0);
     program.Set("aspYX", aspectYX());
     pipeline::drawInto(fieldScratch_, effect_.GetScreenQuad());
 }
 
 void PassBenchmark::drawEcho() {
-    ffglex::ScopedShaderBinding bind(echoProgram_.GetGLID());
+    ffglex::FFGLShader& program = echoProgram_;
+    ffglex::ScopedShaderBinding bind(program.GetGLID());
     ffglex::ScopedUnitTexture input(0, input_.record().Handle);
-    ffglex::ScopedUnitTexture previous(1, echo_[0].GetTextureID());
-    echoProgram_.Set("inputTexture", 0);
-    echoProgram_.Set("prevTex", 1);
-    echoProgram_.Set("maxUV", maxU_, maxV_);
-    echoProgram_.Set("decay", effect_.ParamValue("Decay", 0.88f));
-    echoProgram_.Set("drift", effect_.ParamValue("Drift_X", 0.0f),
-                     effect_.ParamValue("Drift_Y", 0.0f));
-    echoProgram_.Set("zoom", effect_.ParamValue("Zoom", 0.0f));
-    echoProgram_.Set("capture", 0.0f);
-    pipeline::drawInto(echo_[1], effect_.GetScreenQuad());
+    ffglex::ScopedUnitTexture previous(
+        1, effect_.GetEchoTarget(effect_.GetEchoIndex()).GetTextureID());
+    program.Set("inputTexture", 0);
+    program.Set("prevTex", 1);
+    program.Set("maxUV", maxU_, maxV_);
+    program.Set("decay", effect_.ParamValue("Decay", 0.88f));
+    program.Set("drift", effect_.ParamValue("Drift_X", 0.0f), effect_.ParamValue("Drift_Y", 0.0f));
+    program.Set("zoom", effect_.ParamValue("Zoom", 0.0f));
+    program.Set("capture", 0.0f);
+    pipeline::drawInto(echoScratch_, effect_.GetScreenQuad());
 }
 
 void PassBenchmark::drawMain() {
     ffglex::ScopedFBOBinding target(output_.GetFBOID());
     glViewport(0, 0, renderSize_.width, renderSize_.height);
     const bool motion = effect_.HasFrameworkMotion();
+    const pipeline::FieldSet& field = fields();
     pipeline::drawMainPass(
         effect_,
-        {currentInput_, maxU_, maxV_, pipeline::fieldTexel(fields_.GetSize()),
+        {maskInputs().input, maxU_, maxV_, fieldTexel(),
          renderSize_ == outputSize_ ? std::nullopt : std::optional<pipeline::Size>(renderSize_),
-         fields_.mask.Current().GetTextureID(), FrameBenchmark::frameTime(frame_).barPhase,
-         motion ? fields_.motion.Current().GetTextureID() : 0u,
-         fields_.physics.Current().GetTextureID(),
-         bigOutput_ && fields_.inertia.IsAllocated() ? fields_.inertia.GetTextureID() : 0u,
-         motion ? stabiliser_.HistoryTexture() : 0u});
+         current(field.mask), FrameBenchmark::frameTime(frame_).barPhase,
+         motion ? current(field.motion) : 0u, current(field.physics),
+         bigOutput_ && field.inertia.IsAllocated() ? field.inertia.GetTextureID() : 0u,
+         motion ? effect_.GetPipeline().GetStabiliser().HistoryTexture() : 0u});
 }
 
 void PassBenchmark::drawMainWithRelief() {

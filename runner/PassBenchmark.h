@@ -1,9 +1,8 @@
 // The cost of each GL program of a frame, measured in this process on the targets and at the
 // sizes the pipeline gives it. The effect is built from the core here instead of being loaded
-// through plugMain so that the analysis fields can be reached. Before anything is timed, frames
-// of the demo scene run through the effect and through the pipeline's own field passes, so every
-// program reads real pictures; each program is then drawn on its own, with the uniform values the
-// pipeline sends, into a target of its real size and format.
+// through plugMain so that its fields can be read: frames of the demo scene run through it first,
+// then each program is drawn on its own, with the uniform values the pipeline sends, from the
+// effect's own fields into a scratch target of the real size and format.
 #pragma once
 
 #include <GL/glew.h>
@@ -12,11 +11,8 @@
 #include <vector>
 
 #include "effect/Pulsetrail.h"
-#include "pipeline/FieldSet.h"
 #include "pipeline/FrameworkPrograms.h"
-#include "pipeline/InputStabiliser.h"
 #include "pipeline/MaskFieldPass.h"
-#include "pipeline/MotionFieldPass.h"
 #include "runner/GpuTimer.h"
 #include "runner/HostTexture.h"
 #include "runner/ParameterSetting.h"
@@ -41,7 +37,7 @@ struct PassMeasurements {
 
 class PassBenchmark {
 public:
-    // Builds the effect for a width x height output, applies the settings and runs `warmup`
+    // Builds the effect for a width x height output, applies the settings and renders `warmup`
     // frames (at least the temporal passes' warm-up). False with error() on failure; stop() then
     // releases what was made.
     bool start(unsigned width, unsigned height, const std::vector<ParameterSetting>& settings,
@@ -53,21 +49,21 @@ public:
 
 private:
     bool allocate();
-    // One frame through the effect and through the field passes, at the host clock of `frame`.
-    bool runFrame(int frame);
     bool renderEffect(int frame);
-    void runFields();
 
+    const pipeline::FieldSet& fields() const;
+    pipeline::Texel fieldTexel() const;
     float aspectYX() const;
     float smoothingFloor() const;
     float motionDecay() const;
-    pipeline::StabiliserInputs stabiliserInputs() const;
     pipeline::MaskFieldInputs maskInputs() const;
-    pipeline::MotionFieldInputs motionInputs() const;
 
+    void drawStabiliser();
+    void drawMotionHistory();
     void drawMask();
     void drawBlur(bool horizontal);
     void drawMaskSmoothing();
+    void drawMotion();
     void drawPhysics(float stage);
     void drawInertiaLowPass();
     void drawEcho();
@@ -78,13 +74,15 @@ private:
     Pulsetrail effect_;
     bool effectReady_ = false;
     pipeline::FrameworkPrograms programs_;
-    pipeline::FieldSet fields_;
-    pipeline::InputStabiliser stabiliser_;
     ffglex::FFGLShader echoProgram_;
     HostTexture input_;
     framework::RenderTarget output_;
+    // The stabilised input and the one before it; `newest_` names the newer.
+    framework::RenderTarget stabilised_[2];
+    int newest_ = 0;
+    framework::RenderTarget history_;
     framework::RenderTarget fieldScratch_;
-    framework::RenderTarget echo_[2];
+    framework::RenderTarget echoScratch_;
     TextureCopyPass copy_;
     TextureCopyPass blit_;
 
@@ -97,7 +95,6 @@ private:
     bool bigOutput_ = false;
     bool reveal_ = false;
     bool stabilising_ = false;
-    GLuint currentInput_ = 0;
     int frame_ = 0;
     std::string error_;
 };

@@ -8,7 +8,7 @@ void CFFGLPluginManager::AddParam(std::shared_ptr<ffglqs::Param> param) {
     params_.push_back(std::move(param));
 }
 
-std::shared_ptr<ffglqs::Param> CFFGLPluginManager::FindParam(const std::string& name) const {
+std::shared_ptr<ffglqs::Param> CFFGLPluginManager::FindParam(std::string_view name) const {
     for (const auto& param : params_)
         if (param->GetName() == name) return param;
     return {};

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/Param.h"
@@ -27,7 +28,7 @@ protected:
     // Takes the next index.
     void AddParam(std::shared_ptr<ffglqs::Param> param);
     // The first parameter whose name matches byte for byte; empty when there is none.
-    std::shared_ptr<ffglqs::Param> FindParam(const std::string& name) const;
+    std::shared_ptr<ffglqs::Param> FindParam(std::string_view name) const;
     void SetParamDisplayName(FFUInt32 index, std::string displayName);
 
 private:

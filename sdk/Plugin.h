@@ -31,7 +31,7 @@ public:
     virtual void Clean() {}
 
     // The parameter called exactly `name`, or empty.
-    std::shared_ptr<Param> GetParam(const std::string& name) const { return FindParam(name); }
+    std::shared_ptr<Param> GetParam(std::string_view name) const { return FindParam(name); }
     using CFFGLPluginManager::AddParam;
     using CFFGLPluginManager::SetParamDisplayName;
 
