@@ -25,6 +25,8 @@ public:
     // from the last frame that rendered below full scale until Clean).
     const Size& GetScaledOutputSize() const { return scaledSize_; }
     const FieldSet& GetFields() const { return fields_; }
+    // The clamped host-time step the temporal passes used last.
+    float GetFieldStep() const { return fieldStep_; }
     const InputStabiliser& GetStabiliser() const { return stabiliser_; }
 
 private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pipeline/FieldSet.h"
+#include "sdk/PluginDispatcher.h"
 #include "tests/gl/ProbeTest.h"
 
 namespace gltest {
@@ -94,6 +95,22 @@ TEST_F(FieldResize, SameAspectKeepsTheFieldTargetsAndAnAspectChangeRestartsThem)
     after = frame(effect, 204);
     EXPECT_LT(after.luma, 204.0f / 255.0f - 0.02f);
     EXPECT_GT(after.rawMotion, 0.1f);
+}
+
+TEST_F(FieldResize, TheFieldStepRestartsWithTheFieldTargets) {
+    ProbeEffect* effect = instantiate({0, 0, 1920, 1080});
+    ASSERT_NE(effect, nullptr);
+    const auto stepAt = [&](double hostTime) {
+        EXPECT_EQ(ffglex::Dispatch(ffgl::kSetTime, ffPointer(&hostTime), effect).UIntValue,
+                  ffgl::kSuccess);
+        frame(effect, 128);
+        return effect->GetPipeline().GetFieldStep();
+    };
+    EXPECT_FLOAT_EQ(stepAt(10.0), 1.0f / 60.0f);  // no earlier time
+    EXPECT_FLOAT_EQ(stepAt(12.0), 1.0f / 15.0f);  // a jump of 2 s is clamped
+    resize(effect, {0, 0, 1280, 640});            // new field height: the clock starts again
+    EXPECT_FLOAT_EQ(stepAt(12.01), 1.0f / 60.0f);
+    EXPECT_NEAR(stepAt(12.02), 0.01f, 1e-6f);
 }
 
 TEST_F(ViewportResizeTest, EchoTargetsFollowTheViewportAndCaptureTimingRunsOn) {
