@@ -49,6 +49,7 @@ bool FieldSet::Allocate(bool withMotion, bool withInertia) {
         if (!reallocate(physics.targets[side], size_) || !reallocate(spring.targets[side], size_))
             return false;
         if (side == 0 && withInertia && !reallocate(inertia, size_)) return false;
+        if (!physicsStep[side].Attach(spring.targets[side], physics.targets[side])) return false;
         physics.targets[side].ClearToTransparent();
         spring.targets[side].ClearToTransparent();
     }
@@ -63,6 +64,8 @@ void FieldSet::Release() {
     motion.Release();
     physics.Release();
     spring.Release();
+    physicsStep[0].Release();
+    physicsStep[1].Release();
     inertia.Release();
     size_ = {};
     justAllocated_ = false;

@@ -2,6 +2,7 @@
 // mask field, the motion field, the physics and spring fields and the inertia low-pass field.
 #pragma once
 
+#include "framework/PairFramebuffer.h"
 #include "framework/RenderTarget.h"
 #include "pipeline/FrameGeometry.h"
 #include "pipeline/PingPong.h"
@@ -24,6 +25,8 @@ public:
     PingPong motion;
     PingPong physics;
     PingPong spring;  // shares the physics ping-pong index
+    // Per ping-pong side: the spring and the physics target of that side, drawn in one pass.
+    framework::PairFramebuffer physicsStep[2];
     framework::RenderTarget inertia;
 
 private:

@@ -8,8 +8,8 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
                      const ffglex::FFGLScreenQuad& quad) {
     ffglex::FFGLShader& physics = programs.physics;
     {
-        // Both stages read the same old state: stage 0 keeps the spring velocity, stage 1 the body
-        // velocity and the displacement.
+        // One evaluation writes both results: the spring velocity into the spring field and the
+        // body velocity with the displacement into the physics field.
         ffglex::ScopedShaderBinding bind(physics.GetGLID());
         ffglex::ScopedUnitTexture mask(0, fields.mask.Current().GetTextureID());
         ffglex::ScopedUnitTexture state(1, fields.physics.Current().GetTextureID());
@@ -21,10 +21,10 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         physics.Set("dt", in.step);
         physics.Set("warm", fields.physics.Warm());
         physics.Set("inertia", in.inertia);
-        physics.Set("stage", 0.0f);
-        drawInto(fields.spring.Next(), quad);
-        physics.Set("stage", 1.0f);
-        drawInto(fields.physics.Next(), quad);
+        const framework::PairFramebuffer& next = fields.physicsStep[fields.physics.current ^ 1];
+        ffglex::ScopedFBOBinding target(next.GetFBOID());
+        glViewport(0, 0, next.GetWidth(), next.GetHeight());
+        quad.Draw();
     }
     fields.physics.Flip();
     fields.spring.current = fields.physics.current;

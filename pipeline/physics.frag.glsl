@@ -1,12 +1,13 @@
 #version 410 core
-// Body physics at field resolution, in two stages over the same old state:
-// stage 0 writes the spring field (rg spring velocity, b soft mask, a luma of this frame),
-// stage 1 the physics field (rg body velocity in uv/s, ba spring displacement in uv).
+// Body physics at field resolution, one step from the old state into two outputs:
+// the spring field (rg spring velocity, b soft mask, a luma of this frame) and
+// the physics field (rg body velocity in uv/s, ba spring displacement in uv).
 // The body velocity is a regularised Lucas-Kanade estimate on a soft-mask-plus-luma signal,
 // blended with the neighbours' velocities; a damped spring driven by the body's acceleration
 // gives the displacement that lags behind the body and overshoots when it stops.
 in vec2 uv;
-out vec4 fragColor;
+layout(location = 0) out vec4 springState;
+layout(location = 1) out vec4 physicsState;
 
 uniform sampler2D fieldTex;
 uniform sampler2D physTex;
@@ -15,7 +16,6 @@ uniform vec2 fieldTexel;
 uniform float dt;
 uniform float warm;
 uniform float inertia;
-uniform float stage;
 
 const float kSpringK = 101.0;
 const float kDampingRatio = 0.35;
@@ -95,5 +95,6 @@ void main() {
     vec2 sv = V.rg + (-kSpringK * P.ba - damping * V.rg - 3.0 * inertia * acc) * step;
     vec2 d = clamp(P.ba + sv * step, -kMaxDisplacement, kMaxDisplacement);
 
-    fragColor = stage < 0.5 ? vec4(sv * warm, F.g, F.a) : vec4(vel, d * warm);
+    springState = vec4(sv * warm, F.g, F.a);
+    physicsState = vec4(vel, d * warm);
 }

@@ -54,6 +54,19 @@ void printPassRow(const PassCost& cost) {
                 range(cost.timing.ratio, 2).c_str(), cost.inFrame ? "" : "  *");
 }
 
+void printHeader(const BenchmarkOptions& options) {
+    const MachineDescription machine = MachineDescription::current();
+    std::printf("pulsetrail_bench, %s\n", machine.date.c_str());
+    std::printf("CPU: %s (%d logical processors)\n", machine.processor.c_str(),
+                machine.logicalProcessors);
+    std::printf("GL_RENDERER: %s\nGL_VERSION: %s\n", machine.glRenderer.c_str(),
+                machine.glVersion.c_str());
+    std::printf("output %s, %d timed frames or runs after %d warm-up frames\n",
+                sizeText(options.width, options.height).c_str(), options.frames, options.warmup);
+    for (const std::string& assignment : options.parameters)
+        std::printf("every configuration: --param %s\n", assignment.c_str());
+}
+
 // Copy passes drawn by the probe that decides how passes are timed.
 constexpr int kProbeCopies = 20;
 
@@ -73,19 +86,12 @@ int Benchmark::run() {
     const auto plugin = driver.loadSequence();
     if (!plugin) return fail(driver.error());
 
-    const MachineDescription machine = MachineDescription::current();
-    std::printf("pulsetrail_bench, %s\n", machine.date.c_str());
-    std::printf("CPU: %s (%d logical processors)\n", machine.processor.c_str(),
-                machine.logicalProcessors);
-    std::printf("GL_RENDERER: %s\nGL_VERSION: %s\n", machine.glRenderer.c_str(),
-                machine.glVersion.c_str());
-    std::printf("output %s, %d timed frames or runs after %d warm-up frames\n",
-                sizeText(options_.width, options_.height).c_str(), options_.frames,
-                options_.warmup);
-    for (const std::string& assignment : options_.parameters)
-        std::printf("every configuration: --param %s\n", assignment.c_str());
-
-    const bool ok = measureFrames(driver, *plugin) && measurePasses(*plugin);
+    // A misspelt --param fails before anything is measured.
+    bool ok = resolve(*plugin, {}).has_value();
+    if (ok) {
+        printHeader(options_);
+        ok = measureFrames(driver, *plugin) && measurePasses(*plugin);
+    }
     const bool closed = driver.deinitialise() == ffgl::kSuccess;
     library.close();
     if (!ok) return fail(error_);

@@ -10,6 +10,10 @@ FrameTime FrameBenchmark::frameTime(int frame) {
     return FrameTime::at(frame, kFramesPerSecond, 120.0f);
 }
 
+std::vector<std::uint8_t> FrameBenchmark::picture(int frame, unsigned width, unsigned height) {
+    return DemoScene::render(DemoScene::kCrossingFrames / 3 + frame, width, height);
+}
+
 std::optional<TimingComparison> FrameBenchmark::measure(
     unsigned width, unsigned height, const std::vector<ParameterSetting>& settings, int warmup,
     int frames, const std::function<void()>& yardstick) {
@@ -29,12 +33,12 @@ std::optional<TimingComparison> FrameBenchmark::measure(
     const GpuTimer timer(GpuTimer::Method::kSteadyClock);
     std::vector<double> frameSamples, yardstickSamples;
     for (int frame = 0; frame < warmup + frames; ++frame) {
-        const std::vector<std::uint8_t> picture = DemoScene::render(frame, width, height);
+        const std::vector<std::uint8_t> pixels = picture(frame, width, height);
         const FrameTime time = frameTime(frame);
         const double yardstickMs = timer.warmMilliseconds(yardstick);
         FFUInt32 result = ffgl::kSuccess;
         const double milliseconds =
-            timer.milliseconds([&] { result = session.renderFrame(picture, width, height, time); });
+            timer.milliseconds([&] { result = session.renderFrame(pixels, width, height, time); });
         if (result != ffgl::kSuccess) {
             error_ = session.error() + " (frame " + std::to_string(frame + 1) + ")";
             session.stop();

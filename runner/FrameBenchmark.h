@@ -5,6 +5,7 @@
 // frame is paired with a warm run of a yardstick timed just before it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class FrameBenchmark {
 public:
     // The host clock of every benchmark frame: 30 frames per second at 120 beats per minute.
     static FrameTime frameTime(int frame);
+    // The demo picture of every benchmark frame. The demo figure enters from outside the picture;
+    // the benchmark starts with it a third of the way across, so that every field has a subject.
+    static std::vector<std::uint8_t> picture(int frame, unsigned width, unsigned height);
     static constexpr double kFramesPerSecond = 30.0;
     // The field step the pipeline derives from that clock.
     static constexpr float kFieldStep = static_cast<float>(1.0 / kFramesPerSecond);

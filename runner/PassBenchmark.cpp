@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "glsl/echo_frag.h"
@@ -9,7 +10,6 @@
 #include "glsl/motion_history_frag.h"
 #include "pipeline/MainPass.h"
 #include "pipeline/PassDraw.h"
-#include "runner/DemoScene.h"
 #include "runner/EffectSession.h"
 #include "runner/FrameBenchmark.h"
 
@@ -73,7 +73,7 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         return false;
     }
     for (int frame = 0; frame < std::max(warmup, kWarmUpFrames); ++frame) {
-        input_.upload(DemoScene::render(frame, width, height));
+        input_.upload(FrameBenchmark::picture(frame, width, height));
         if (!renderEffect(frame)) {
             error_ = "the effect failed to render frame " + std::to_string(frame + 1);
             return false;

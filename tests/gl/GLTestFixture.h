@@ -58,6 +58,14 @@ protected:
         drawQuad(target);
         glUseProgram(0);
     }
+    // The same into two targets of one size at once (colour outputs 0 and 1).
+    template <typename Setup>
+    void drawPair(GLuint program, Target& first, Target& second, Setup&& setup) {
+        glUseProgram(program);
+        setup();
+        drawQuadPair(first, second);
+        glUseProgram(0);
+    }
     void draw(GLuint program, Target& target) {
         draw(program, target, [] {});
     }
@@ -69,6 +77,7 @@ protected:
 
 private:
     void drawQuad(Target& target);
+    void drawQuadPair(Target& first, Target& second);
     GLuint vao_ = 0, vbo_ = 0;
 };
 

@@ -1,4 +1,4 @@
-// The physics program (both stages) on small float fields with a synthetic moving disc, against
+// The physics program (spring and physics outputs) on small float fields with a synthetic moving disc, against
 // the CPU computation of the whole Lucas-Kanade and spring step.
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,8 @@ PhysicsState movingAfter(const CpuImage& before) {
 
 class PhysicsFieldTest : public GLTest {
 protected:
-    // Draws stage 0 and stage 1 from the same old state, as the pipeline does.
+    // Draws one step from the old state into the spring and the physics field at once, as the
+    // pipeline does.
     PhysicsState drawPhysics(const CpuImage& field, const PhysicsState& previous,
                              const PhysicsUniforms& m) {
         const int w = field.width(), h = field.height();
@@ -59,18 +60,15 @@ protected:
         fieldTarget.upload(field.texels());
         physics.upload(previous.physics.texels());
         spring.upload(previous.spring.texels());
-        for (Target* out : {&springOut, &physicsOut}) {
-            draw(program_, *out, [&] {
-                bindTexture(program_, "fieldTex", 0, fieldTarget.texture());
-                bindTexture(program_, "physTex", 1, physics.texture());
-                bindTexture(program_, "physVTex", 2, spring.texture());
-                setVec2(program_, "fieldTexel", 1.0f / w, 1.0f / h);
-                setFloat(program_, "dt", float(m.dt));
-                setFloat(program_, "warm", float(m.warm));
-                setFloat(program_, "inertia", float(m.inertia));
-                setFloat(program_, "stage", out == &springOut ? 0.0f : 1.0f);
-            });
-        }
+        drawPair(program_, springOut, physicsOut, [&] {
+            bindTexture(program_, "fieldTex", 0, fieldTarget.texture());
+            bindTexture(program_, "physTex", 1, physics.texture());
+            bindTexture(program_, "physVTex", 2, spring.texture());
+            setVec2(program_, "fieldTexel", 1.0f / w, 1.0f / h);
+            setFloat(program_, "dt", float(m.dt));
+            setFloat(program_, "warm", float(m.warm));
+            setFloat(program_, "inertia", float(m.inertia));
+        });
         return {readBack(springOut), readBack(physicsOut)};
     }
 
@@ -80,11 +78,11 @@ protected:
         const PhysicsState drawn = drawPhysics(field, previous, m);
         const PhysicsState expected = physicsReference(field, previous, m);
         {
-            SCOPED_TRACE("spring field (stage 0)");
+            SCOPED_TRACE("spring field");
             expectImageNear(drawn.spring.texels(), expected.spring, 2e-5f);
         }
         {
-            SCOPED_TRACE("physics field (stage 1)");
+            SCOPED_TRACE("physics field");
             expectImageNear(drawn.physics.texels(), expected.physics, 2e-5f);
         }
         return drawn;

@@ -18,7 +18,7 @@ struct PhysicsState {
 };
 
 // One frame: `field` is the mask field (g soft mask, a luma), `previous` the state of the last
-// frame. Returns what stage 0 and stage 1 write.
+// frame. Returns what the spring and the physics outputs hold.
 PhysicsState physicsReference(const CpuImage& field, const PhysicsState& previous,
                               const PhysicsUniforms& uniforms);
 
