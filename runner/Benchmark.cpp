@@ -173,7 +173,7 @@ bool Benchmark::measurePasses(const PluginDescription& plugin) {
     passes.stop();
 
     std::printf(
-        "\nPrograms of one frame, in this process (%s; %d runs each,\n"
+        "\nPasses of one frame, in this process (%s; %d runs each,\n"
         "each paired with a copy pass %s timed just before it)\n",
         GpuTimer::describe(timer.method()), options_.frames,
         sizeText(options_.width, options_.height).c_str());
@@ -193,8 +193,8 @@ bool Benchmark::measurePasses(const PluginDescription& plugin) {
         sumMs += cost.timing.ms.median;
         sumRatio += cost.timing.ratio.median;
     }
-    std::printf("  %-45s %10.2f %15s %8.2f\n", "sum of the frame's programs", sumMs, "", sumRatio);
-    printPassRow(measured.wholeFrame);
+    std::printf("  %-45s %10.2f %15s %8.2f\n", "sum of the frame's passes", sumMs, "", sumRatio);
+    for (const PassCost& frame : measured.frames) printPassRow(frame);
     std::printf("  * not run in a frame at this size with these settings\n");
     return true;
 }

@@ -1,5 +1,5 @@
 // One run of the benchmark program: loads the plugin as a host does, times whole frames of a few
-// configurations through plugMain and every program of a frame in this process, and prints each
+// configurations through plugMain and every pass of a frame in this process, and prints each
 // figure in milliseconds and as a multiple of a bare copy pass measured in the same run.
 #pragma once
 

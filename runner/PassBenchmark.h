@@ -1,8 +1,9 @@
-// The cost of each GL program of a frame, measured in this process on the targets and at the
-// sizes the pipeline gives it. The effect is built from the core here instead of being loaded
-// through plugMain so that its fields can be read: frames of the demo scene run through it first,
-// then each program is drawn on its own, with the uniform values the pipeline sends, from the
-// effect's own fields into a scratch target of the real size and format.
+// The cost of each pass of a frame, measured in this process by running the pipeline's own pass
+// functions on targets of the sizes and formats a frame gives them. The effect is built from the
+// core here instead of being loaded through plugMain: frames of the demo scene run through it, the
+// same pass functions bring the benchmark's own fields up to date, and then each function is timed
+// on its own. Every run flips the ping-pong state of its pass, as a frame does. The echo pass has
+// no function of its own; it shows as the difference between the whole frame and the framework's.
 #pragma once
 
 #include <GL/glew.h>
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "effect/Pulsetrail.h"
+#include "pipeline/FieldSet.h"
 #include "pipeline/FrameworkPrograms.h"
-#include "pipeline/MaskFieldPass.h"
+#include "pipeline/InputStabiliser.h"
 #include "runner/GpuTimer.h"
 #include "runner/HostTexture.h"
 #include "runner/ParameterSetting.h"
@@ -25,14 +27,16 @@ struct PassCost {
     pipeline::Size size;
     // Each run paired with a run of the copy pass at the output size.
     TimingComparison timing;
-    // False for a program that a frame does not run at this size with these settings.
+    // False for a pass that a frame does not run at this size with these settings.
     bool inFrame = true;
 };
 
 struct PassMeasurements {
     TimingSummary copyMs;          // the copy pass at the output size on its own
-    std::vector<PassCost> passes;  // every program, in the order of a frame
-    PassCost wholeFrame;           // the effect's Render in this process, without the host's upload
+    std::vector<PassCost> passes;  // every pass function, in the order of a frame
+    // The framework's frame (every pass but the echo pass) and the effect's whole frame, without
+    // the host's upload.
+    std::vector<PassCost> frames;
 };
 
 class PassBenchmark {
@@ -42,31 +46,25 @@ public:
     // releases what was made.
     bool start(unsigned width, unsigned height, const std::vector<ParameterSetting>& settings,
                int warmup);
-    // The copy pass, every program of a frame and the whole frame, `runs` times each.
+    // The copy pass, every pass function and the frames, `runs` times each.
     PassMeasurements measure(const GpuTimer& timer, int runs);
     void stop();
     const std::string& error() const { return error_; }
 
 private:
     bool allocate();
-    bool renderEffect(int frame);
+    // One frame of the effect into the output target: the whole frame as a host call runs it, or
+    // only the framework's part (no echo pass).
+    bool renderFrame(bool whole);
+    // Runs every pass function once on the benchmark's own fields.
+    void updateFields();
 
-    const pipeline::FieldSet& fields() const;
-    pipeline::Texel fieldTexel() const;
-    float aspectYX() const;
     float smoothingFloor() const;
     float motionDecay() const;
-    pipeline::MaskFieldInputs maskInputs() const;
-
-    void drawStabiliser();
-    void drawMotionHistory();
-    void drawMask();
-    void drawBlur(bool horizontal);
-    void drawMaskSmoothing();
-    void drawMotion();
-    void drawPhysics(float stage);
-    void drawInertiaLowPass();
-    void drawEcho();
+    void runStabiliser(pipeline::InputStabiliser& stabiliser, bool reveal);
+    void runMaskField();
+    void runMotionField();
+    void runPhysicsField(bool lowPass);
     void drawMain();
     // The main pass with Studio_3D at 1 for the draw, set back afterwards.
     void drawMainWithRelief();
@@ -74,25 +72,23 @@ private:
     Pulsetrail effect_;
     bool effectReady_ = false;
     pipeline::FrameworkPrograms programs_;
-    ffglex::FFGLShader echoProgram_;
+    pipeline::FieldSet fields_;
+    // One stabiliser without and one with the motion history, each with its own history.
+    pipeline::InputStabiliser stabiliser_;
+    pipeline::InputStabiliser revealingStabiliser_;
+    // What the field passes read: the newest stabilised input, or the host's input.
+    GLuint fieldInput_ = 0;
     HostTexture input_;
     framework::RenderTarget output_;
-    // The stabilised input and the one before it; `newest_` names the newer.
-    framework::RenderTarget stabilised_[2];
-    int newest_ = 0;
-    framework::RenderTarget history_;
-    framework::RenderTarget fieldScratch_;
-    framework::RenderTarget echoScratch_;
     TextureCopyPass copy_;
-    TextureCopyPass blit_;
 
     pipeline::Size outputSize_;
     pipeline::Size renderSize_;
     pipeline::Size stabiliserSize_;
-    pipeline::Size blitSource_;
     float maxU_ = 1.0f;
     float maxV_ = 1.0f;
     bool bigOutput_ = false;
+    bool lowPass_ = false;
     bool reveal_ = false;
     bool stabilising_ = false;
     int frame_ = 0;

@@ -1,5 +1,5 @@
 // pulsetrail_bench: measures what the effect costs per frame at a fixed output size, through
-// plugMain as a host runs it and program by program, against a bare copy pass of the same size.
+// plugMain as a host runs it and pass by pass, against a bare copy pass of the same size.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 
 #include "runner/BenchmarkOptions.h"
 
-namespace hosttest {
+namespace runner {
 namespace {
 
 TEST(BenchmarkOptionsTest, DefaultsAndEveryOption) {
     std::string error;
-    const auto defaults = runner::BenchmarkOptions::parse({}, "built.so", error);
+    const auto defaults = BenchmarkOptions::parse({}, "built.so", error);
     ASSERT_TRUE(defaults.has_value()) << error;
     EXPECT_EQ(defaults->width, 1280u);
     EXPECT_EQ(defaults->height, 720u);
@@ -18,7 +18,7 @@ TEST(BenchmarkOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(defaults->pluginPath, "built.so");
     EXPECT_FALSE(defaults->help);
 
-    const auto options = runner::BenchmarkOptions::parse(
+    const auto options = BenchmarkOptions::parse(
         {"--size", "640x360", "--frames", "3", "--warmup", "0", "--param", "Scope=Full Frame",
          "--param", "Mix=0.5", "--plugin", "other.so", "--help"},
         "built.so", error);
@@ -40,10 +40,10 @@ TEST(BenchmarkOptionsTest, BadArgumentsAreNamed) {
     };
     for (const auto& arguments : bad) {
         std::string error;
-        EXPECT_FALSE(runner::BenchmarkOptions::parse(arguments, "", error)) << arguments[0];
+        EXPECT_FALSE(BenchmarkOptions::parse(arguments, "", error)) << arguments[0];
         EXPECT_NE(error.find(arguments.front()), std::string::npos) << error;
     }
 }
 
 }  // namespace
-}  // namespace hosttest
+}  // namespace runner
