@@ -38,7 +38,8 @@ bool Pulsetrail::IsCaptureFrame(int count, float interval) {
 
 FFResult Pulsetrail::Init() {
     if (FXBase::Init() != ffgl::kSuccess) return ffgl::kFail;
-    return echoProgram_.Compile(glsl::fullscreen_vert, glsl::echo_frag) ? ffgl::kSuccess : ffgl::kFail;
+    return echoProgram_.Compile(glsl::fullscreen_vert, glsl::echo_frag) ? ffgl::kSuccess
+                                                                        : ffgl::kFail;
 }
 
 void Pulsetrail::Clean() {

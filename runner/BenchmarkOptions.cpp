@@ -1,75 +1,33 @@
 #include "runner/BenchmarkOptions.h"
 
-#include <charconv>
-#include <string_view>
+#include "runner/CommandLine.h"
 
 namespace runner {
-
-namespace {
-
-// A whole number of at least `minimum`, with nothing after it.
-bool readCount(std::string_view text, int minimum, int& value) {
-    int read = 0;
-    const auto [stop, status] = std::from_chars(text.data(), text.data() + text.size(), read);
-    if (status != std::errc() || stop != text.data() + text.size() || read < minimum) return false;
-    value = read;
-    return true;
-}
-
-// "WxH" with both sides positive.
-bool readSize(std::string_view text, unsigned& width, unsigned& height) {
-    const std::size_t x = text.find('x');
-    int w = 0, h = 0;
-    if (x == std::string_view::npos || !readCount(text.substr(0, x), 1, w) ||
-        !readCount(text.substr(x + 1), 1, h))
-        return false;
-    width = static_cast<unsigned>(w);
-    height = static_cast<unsigned>(h);
-    return true;
-}
-
-}  // namespace
 
 std::optional<BenchmarkOptions> BenchmarkOptions::parse(const std::vector<std::string>& arguments,
                                                         const std::string& defaultPluginPath,
                                                         std::string& error) {
     BenchmarkOptions options;
     options.pluginPath = defaultPluginPath;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        const bool known = option == "--size" || option == "--frames" || option == "--warmup" ||
-                           option == "--param" || option == "--plugin";
-        if (!known) {
-            error = "unknown argument \"" + option + "\"";
-            return std::nullopt;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = option + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++i];
+    const auto read = [&](const std::string& option, const std::string& value) {
         bool valid = true;
         if (option == "--size") {
-            valid = readSize(value, options.width, options.height);
+            valid = parseSize(value, options.width, options.height);
         } else if (option == "--frames") {
-            valid = readCount(value, 1, options.frames);
+            valid = parseNumber(value, options.frames) && options.frames >= 1;
         } else if (option == "--warmup") {
-            valid = readCount(value, 0, options.warmup);
+            valid = parseNumber(value, options.warmup) && options.warmup >= 0;
         } else if (option == "--param") {
             options.parameters.push_back(value);
-        } else {
+        } else if (option == "--plugin") {
             valid = !value.empty();
             options.pluginPath = value;
+        } else {
+            return OptionVerdict::Unknown;
         }
-        if (!valid) {
-            error = "invalid value \"" + value + "\" for " + option;
-            return std::nullopt;
-        }
-    }
+        return valid ? OptionVerdict::Accepted : OptionVerdict::Invalid;
+    };
+    if (!readOptions(arguments, options.help, error, read)) return std::nullopt;
     return options;
 }
 

@@ -8,7 +8,7 @@
 namespace runner {
 
 class DemoScene {
-  public:
+public:
     // Frames the figure needs to cross the picture once; it then starts again from the left.
     static constexpr int kCrossingFrames = 90;
 

@@ -16,7 +16,7 @@
 namespace runner {
 
 class EffectSession {
-  public:
+public:
     // `sendsTime`: the plugin accepts the host's time (capability 5).
     EffectSession(const HostDriver& driver, bool sendsTime)
         : driver_(driver), sendsTime_(sendsTime) {}
@@ -47,7 +47,7 @@ class EffectSession {
     const HostTexture& input() const { return input_; }
     const std::string& error() const { return error_; }
 
-  private:
+private:
     bool allocateFramebuffer(const FFGLViewportStruct& viewport);
 
     const HostDriver& driver_;

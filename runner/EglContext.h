@@ -9,7 +9,7 @@
 namespace runner {
 
 class EglContext {
-  public:
+public:
     EglContext() = default;
     ~EglContext();
     EglContext(const EglContext&) = delete;
@@ -23,7 +23,7 @@ class EglContext {
     // Loads the GL entry points for the caller's own GL calls (tests, the host's textures).
     static bool loadGL();
 
-  private:
+private:
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
     std::string error_;

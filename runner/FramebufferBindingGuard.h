@@ -6,7 +6,7 @@
 namespace runner {
 
 class FramebufferBindingGuard {
-  public:
+public:
     FramebufferBindingGuard() {
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_);
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_);
@@ -18,7 +18,7 @@ class FramebufferBindingGuard {
     FramebufferBindingGuard(const FramebufferBindingGuard&) = delete;
     FramebufferBindingGuard& operator=(const FramebufferBindingGuard&) = delete;
 
-  private:
+private:
     GLint draw_ = 0;
     GLint read_ = 0;
 };

@@ -11,7 +11,7 @@
 namespace runner {
 
 class GLStateSnapshot {
-  public:
+public:
     static constexpr int kTextureUnits = 16;
 
     // Reads the state of the current context. Leaves the context as it found it.
@@ -21,7 +21,7 @@ class GLStateSnapshot {
     // One line per field that differs, "name: this -> other"; empty when equal.
     std::string describeDifference(const GLStateSnapshot& other) const;
 
-  private:
+private:
     GLint drawFramebuffer_ = 0;
     GLint readFramebuffer_ = 0;
     std::array<GLint, 4> viewport_{};

@@ -14,7 +14,7 @@
 namespace runner {
 
 class HostDriver {
-  public:
+public:
     explicit HostDriver(FFPlugMain plugMain) : plugMain_(plugMain) {}
 
     // The bare call, for callers that need to pass what the typed calls would not.
@@ -73,7 +73,7 @@ class HostDriver {
     std::optional<PluginDescription> loadSequence();
     const std::string& error() const { return error_; }
 
-  private:
+private:
     FFUInt32 callUInt(FFUInt32 code, FFMixed input, FFInstanceID instance = nullptr) const;
     float callFloat(FFUInt32 code, FFMixed input, FFInstanceID instance = nullptr) const;
     const char* callText(FFUInt32 code, FFMixed input, FFInstanceID instance = nullptr) const;

@@ -9,7 +9,7 @@
 namespace runner {
 
 class HostFramebuffer {
-  public:
+public:
     // Makes the framebuffer; one already held is released first. False when GL reports it
     // incomplete (nothing is then held). Leaves the host's bindings as they were.
     bool allocate(GLsizei width, GLsizei height);
@@ -25,7 +25,7 @@ class HostFramebuffer {
     GLsizei width() const { return width_; }
     GLsizei height() const { return height_; }
 
-  private:
+private:
     GLuint framebuffer_ = 0;
     GLuint texture_ = 0;
     GLsizei width_ = 0;

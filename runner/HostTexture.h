@@ -14,7 +14,7 @@
 namespace runner {
 
 class HostTexture {
-  public:
+public:
     static constexpr std::array<std::uint8_t, 4> kOutsideColour = {255, 0, 255, 255};
 
     // Makes the texture at the hardware size with every texel kOutsideColour; a texture already
@@ -32,7 +32,7 @@ class HostTexture {
         return {width_, height_, hardwareWidth_, hardwareHeight_, name_};
     }
 
-  private:
+private:
     GLuint name_ = 0;
     FFUInt32 width_ = 0;
     FFUInt32 height_ = 0;

@@ -9,7 +9,7 @@
 namespace runner {
 
 class PluginLibrary {
-  public:
+public:
     PluginLibrary() = default;
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
@@ -27,7 +27,7 @@ class PluginLibrary {
     FFSetLogCallback setLogCallback() const { return setLogCallback_; }
     const std::string& error() const { return error_; }
 
-  private:
+private:
     void* handle_ = nullptr;
     FFPlugMain plugMain_ = nullptr;
     FFSetLogCallback setLogCallback_ = nullptr;

@@ -8,7 +8,7 @@
 namespace runner {
 
 class PngWriter {
-  public:
+public:
     // `pixels` holds width x height premultiplied RGBA8 texels with OpenGL's bottom-left origin
     // (first row is the bottom one). The file gets the top-down row order and the straight alpha
     // that PNG defines. False on failure, with error().
@@ -16,7 +16,7 @@ class PngWriter {
                std::uint32_t width, std::uint32_t height);
     const std::string& error() const { return error_; }
 
-  private:
+private:
     std::string error_;
 };
 

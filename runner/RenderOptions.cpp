@@ -1,44 +1,15 @@
 #include "runner/RenderOptions.h"
 
-#include <charconv>
-#include <string_view>
+#include "runner/CommandLine.h"
 
 namespace runner {
-
-namespace {
-
-template <typename T>
-bool parseNumber(std::string_view text, T& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, status] = std::from_chars(text.data(), end, value);
-    return status == std::errc() && stop == end && !text.empty();
-}
-
-bool parseSize(std::string_view text, unsigned& width, unsigned& height) {
-    const std::size_t x = text.find('x');
-    return x != std::string_view::npos && parseNumber(text.substr(0, x), width) &&
-           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
-}
-
-}  // namespace
 
 std::optional<RenderOptions> RenderOptions::parse(const std::vector<std::string>& arguments,
                                                   const std::string& defaultPluginPath,
                                                   std::string& error) {
     RenderOptions options;
     options.pluginPath = defaultPluginPath;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = option.starts_with("--") ? option + " needs a value"
-                                             : "unknown argument \"" + option + "\"";
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++i];
+    const auto read = [&](const std::string& option, const std::string& value) {
         bool valid = true;
         if (option == "--frames") {
             valid = parseNumber(value, options.frames) && options.frames > 0;
@@ -58,14 +29,11 @@ std::optional<RenderOptions> RenderOptions::parse(const std::vector<std::string>
         } else if (option == "--fps") {
             valid = parseNumber(value, options.fps) && options.fps > 0.0;
         } else {
-            error = "unknown argument \"" + option + "\"";
-            return std::nullopt;
+            return OptionVerdict::Unknown;
         }
-        if (!valid) {
-            error = "invalid value \"" + value + "\" for " + option;
-            return std::nullopt;
-        }
-    }
+        return valid ? OptionVerdict::Accepted : OptionVerdict::Invalid;
+    };
+    if (!readOptions(arguments, options.help, error, read)) return std::nullopt;
     return options;
 }
 

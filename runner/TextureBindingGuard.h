@@ -7,13 +7,13 @@
 namespace runner {
 
 class TextureBindingGuard {
-  public:
+public:
     TextureBindingGuard() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous_); }
     ~TextureBindingGuard() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous_)); }
     TextureBindingGuard(const TextureBindingGuard&) = delete;
     TextureBindingGuard& operator=(const TextureBindingGuard&) = delete;
 
-  private:
+private:
     GLint previous_ = 0;
 };
 

@@ -1,5 +1,5 @@
-// The physics program (spring and physics outputs) on small float fields with a synthetic moving disc, against
-// the CPU computation of the whole Lucas-Kanade and spring step.
+// The physics program (spring and physics outputs) on small float fields with a synthetic moving
+// disc, against the CPU computation of the whole Lucas-Kanade and spring step.
 #include <algorithm>
 #include <cmath>
 
