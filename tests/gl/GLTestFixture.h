@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sdk/FFGLScreenQuad.h"
+
 namespace gltest {
 
 using Pixel = std::array<float, 4>;
@@ -78,7 +80,7 @@ protected:
 private:
     void drawQuad(Target& target);
     void drawQuadPair(Target& first, Target& second);
-    GLuint vao_ = 0, vbo_ = 0;
+    ffglex::FFGLScreenQuad quad_;
 };
 
 void expectNoGLError(const char* where);
