@@ -31,7 +31,7 @@ void main() {
     vec4 trail = vec4(tr * e.a, e.a) * 0.9;
 
     // Nearly transparent live pixels let the trail show through.
-    vec4 cur = srcPM(uv);
+    vec4 cur = s4;  // the live picture SETUP already read
     vec4 o = over(cur * step(0.02, cur.a), trail);
 
     // A new random set of cells lights on every quarter bar and fades until the next one. The
