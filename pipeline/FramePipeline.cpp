@@ -5,6 +5,7 @@
 
 #include "framework/FXBase.h"
 #include "glsl/blit_frag.h"
+#include "pipeline/FrameSettings.h"
 #include "pipeline/MainPass.h"
 #include "pipeline/MaskFieldPass.h"
 #include "pipeline/MotionFieldPass.h"
@@ -55,80 +56,64 @@ bool FramePipeline::Render(FXBase& effect, ProcessOpenGLStruct* process) {
     if (fields_.JustAllocated()) physicsClock_ = -1.0;
     const Texel texel = fieldTexel(field);
 
-    const std::optional<float> scope = effect.FindParamValue("Scope");
-    float maskMode = effect.ParamValue("Mask_Source", 0.0f);
-    if (scope && *scope < 0.5f) maskMode = 2.0f;
-    const float lumaKey = effect.ParamValue("Luma_Key", 0.12f);
-
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int vw = viewport[2], vh = viewport[3];
-
-    const float scale = renderScale(effect.ParamValue("Render_Scale", 0.0f), vw, vh);
-    const Size render = renderSize(vw, vh, scale);
-    const bool bigOutput = bigOutputMode(render, effect.HasGenericInertia());
-
-    const float edgeSmooth = effect.ParamValue("Edge_Smooth", 0.8f);
-    const float amin = smoothingFloor(edgeSmooth, fieldStep_);
-    const bool reveal = motion && effect.ParamValue("Motion_Mode", 0.0f) > 0.5f &&
-                        effect.ParamValue("Motion", 1.0f) > 0.001f;
-    const bool personScope = !scope || *scope >= 0.5f;
+    const FrameSettings settings = readFrameSettings(effect, vw, vh, fieldStep_);
+    const Size& render = settings.render;
 
     GLuint current = input.Handle;
-    if ((personScope && edgeSmooth > 0.001f) || reveal) {
-        StabiliserInputs in{input.Handle,
-                            stabiliserSize(static_cast<int>(input.HardwareWidth),
-                                           static_cast<int>(input.HardwareHeight), scale, render),
-                            amin,
-                            reveal,
-                            0.0f,
-                            0.0f};
-        if (reveal) {
-            in.historyThreshold = motionHistoryThreshold(effect.ParamValue("Motion_Sens", 0.6f));
-            in.historyDecay = motionDecay(effect.ParamValue("Motion_Decay", 0.92f), fieldStep_);
-        }
-        current = stabiliser_.Run(programs_, in, quad);
+    if (settings.stabilise) {
+        const Size size =
+            stabiliserSize(static_cast<int>(input.HardwareWidth),
+                           static_cast<int>(input.HardwareHeight), settings.renderScale, render);
+        current =
+            stabiliser_.Run(programs_,
+                            {input.Handle, size, settings.stabiliserFloor, settings.revealRequested,
+                             settings.historyThreshold, settings.trailDecay},
+                            quad);
     } else {
         stabiliser_.SwitchOff();
     }
 
-    runMaskField(programs_, fields_,
-                 {current, maxU, maxV, texel, maskMode, lumaKey, edgeSmooth > 0.001f ? amin : 1.0f},
-                 quad);
+    runMaskField(
+        programs_, fields_,
+        {current, maxU, maxV, texel, settings.maskMode, settings.lumaKey, settings.maskSmoothing},
+        quad);
     if (motion)
         runMotionField(programs_, fields_,
-                       {current, maxU, maxV, texel, effect.ParamValue("Motion_Sens", 0.6f),
-                        motionDecay(effect.ParamValue("Motion_Decay", 0.92f), fieldStep_)},
+                       {current, maxU, maxV, texel, settings.motionSens, settings.trailDecay},
                        quad);
 
     const FieldStep step = fieldStep(effect.GetHostTime(), physicsClock_);
     fieldStep_ = step.step;
     physicsClock_ = step.clock;
-    const float inertia = effect.ParamValue("Inertia", 1.0f);
-    runPhysicsField(programs_, fields_,
-                    {texel, fieldStep_, inertia, bigOutput && inertia > 0.0f,
-                     static_cast<float>(vh) / static_cast<float>(std::max(1, vw))},
-                    quad);
+    runPhysicsField(
+        programs_, fields_,
+        {texel, fieldStep_, settings.inertia, settings.bigOutput && settings.inertia > 0.0f,
+         static_cast<float>(vh) / static_cast<float>(std::max(1, vw))},
+        quad);
 
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     effect.AfterFields();
 
     // Main target: the scaled output target below full scale, else the host framebuffer.
     std::optional<ffglex::ScopedFBOBinding> offscreen;
-    const bool scaled = scale < 0.999f && PrepareScaledTarget(render);
+    const bool scaled = settings.renderScale < 0.999f && PrepareScaledTarget(render);
     if (scaled) {
         offscreen.emplace(scaledOutput_.Target().GetFBOID());
         glViewport(0, 0, render.width, render.height);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    drawMainPass(effect,
-                 {current, maxU, maxV, texel, scaled ? std::optional<Size>(render) : std::nullopt,
-                  fields_.mask.Current().GetTextureID(), bars_.advance(effect.GetBarPhase()),
-                  motion ? fields_.motion.Current().GetTextureID() : 0u,
-                  fields_.physics.Current().GetTextureID(),
-                  bigOutput && fields_.inertia.IsAllocated() ? fields_.inertia.GetTextureID() : 0u,
-                  motion ? stabiliser_.HistoryTexture() : 0u});
+    drawMainPass(
+        effect,
+        {current, maxU, maxV, texel, scaled ? std::optional<Size>(render) : std::nullopt,
+         fields_.mask.Current().GetTextureID(), bars_.advance(effect.GetBarPhase()),
+         motion ? fields_.motion.Current().GetTextureID() : 0u,
+         fields_.physics.Current().GetTextureID(),
+         settings.bigOutput && fields_.inertia.IsAllocated() ? fields_.inertia.GetTextureID() : 0u,
+         motion ? stabiliser_.HistoryTexture() : 0u});
     offscreen.reset();
 
     if (scaled) Blit(effect, viewport);

@@ -45,23 +45,18 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         return false;
     }
 
-    const float scale = pipeline::renderScale(effect_.ParamValue("Render_Scale", 0.0f), w, h);
-    renderSize_ = pipeline::renderSize(w, h, scale);
-    bigOutput_ = pipeline::bigOutputMode(renderSize_, effect_.HasGenericInertia());
-    lowPass_ = bigOutput_ && effect_.ParamValue("Inertia", 1.0f) > 0.0f;
+    settings_ = pipeline::readFrameSettings(effect_, w, h, FrameBenchmark::kFieldStep);
+    renderSize_ = settings_.render;
+    lowPass_ = settings_.bigOutput && settings_.inertia > 0.0f;
     const FFUInt32 hardwareWidth = EffectSession::hardwareSize(width);
     const FFUInt32 hardwareHeight = EffectSession::hardwareSize(height);
     input_.allocate(width, height, hardwareWidth, hardwareHeight);
     fieldInput_ = input_.record().Handle;
     maxU_ = static_cast<float>(width) / static_cast<float>(hardwareWidth);
     maxV_ = static_cast<float>(height) / static_cast<float>(hardwareHeight);
-    stabiliserSize_ = pipeline::stabiliserSize(
-        static_cast<int>(hardwareWidth), static_cast<int>(hardwareHeight), scale, renderSize_);
-    const std::optional<float> scope = effect_.FindParamValue("Scope");
-    reveal_ = effect_.HasFrameworkMotion() && effect_.ParamValue("Motion_Mode", 0.0f) > 0.5f &&
-              effect_.ParamValue("Motion", 1.0f) > 0.001f;
-    stabilising_ =
-        ((!scope || *scope >= 0.5f) && effect_.ParamValue("Edge_Smooth", 0.8f) > 0.001f) || reveal_;
+    stabiliserSize_ =
+        pipeline::stabiliserSize(static_cast<int>(hardwareWidth), static_cast<int>(hardwareHeight),
+                                 settings_.renderScale, renderSize_);
     if (!allocate()) {
         error_ = "the benchmark's targets cannot be allocated at " + sizeText(outputSize_);
         return false;
@@ -110,9 +105,9 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
         into.push_back({std::move(pass), size, timer.compare(work, copy, runs), inFrame});
     };
     auto& passes = result.passes;
-    add(passes, "stabiliser", stabiliserSize_, stabilising_ && !reveal_,
+    add(passes, "stabiliser", stabiliserSize_, settings_.stabilise && !settings_.revealRequested,
         [&] { runStabiliser(stabiliser_, false); });
-    add(passes, "stabiliser + motion history", stabiliserSize_, reveal_,
+    add(passes, "stabiliser + motion history", stabiliserSize_, settings_.revealRequested,
         [&] { runStabiliser(revealingStabiliser_, true); });
     add(passes, "mask field (4 draws)", field, true, [&] { runMaskField(); });
     if (effect_.HasFrameworkMotion())
@@ -150,49 +145,34 @@ void PassBenchmark::updateFields() {
     runPhysicsField(lowPass_);
 }
 
-float PassBenchmark::smoothingFloor() const {
-    return pipeline::smoothingFloor(effect_.ParamValue("Edge_Smooth", 0.8f),
-                                    FrameBenchmark::kFieldStep);
-}
-
-float PassBenchmark::motionDecay() const {
-    return pipeline::motionDecay(effect_.ParamValue("Motion_Decay", 0.92f),
-                                 FrameBenchmark::kFieldStep);
-}
-
 void PassBenchmark::runStabiliser(pipeline::InputStabiliser& stabiliser, bool reveal) {
-    const GLuint stabilised = stabiliser.Run(
-        programs_,
-        {input_.record().Handle, stabiliserSize_, smoothingFloor(), reveal,
-         pipeline::motionHistoryThreshold(effect_.ParamValue("Motion_Sens", 0.6f)), motionDecay()},
-        effect_.GetScreenQuad());
-    if (stabilising_) fieldInput_ = stabilised;
+    const GLuint stabilised =
+        stabiliser.Run(programs_,
+                       {input_.record().Handle, stabiliserSize_, settings_.stabiliserFloor, reveal,
+                        settings_.historyThreshold, settings_.trailDecay},
+                       effect_.GetScreenQuad());
+    if (settings_.stabilise) fieldInput_ = stabilised;
 }
 
 void PassBenchmark::runMaskField() {
-    const std::optional<float> scope = effect_.FindParamValue("Scope");
-    const float maskMode = scope && *scope < 0.5f ? 2.0f : effect_.ParamValue("Mask_Source", 0.0f);
-    const bool smoothing = effect_.ParamValue("Edge_Smooth", 0.8f) > 0.001f;
-    pipeline::runMaskField(
-        programs_, fields_,
-        {fieldInput_, maxU_, maxV_, pipeline::fieldTexel(fields_.GetSize()), maskMode,
-         effect_.ParamValue("Luma_Key", 0.12f), smoothing ? smoothingFloor() : 1.0f},
-        effect_.GetScreenQuad());
+    pipeline::runMaskField(programs_, fields_,
+                           {fieldInput_, maxU_, maxV_, pipeline::fieldTexel(fields_.GetSize()),
+                            settings_.maskMode, settings_.lumaKey, settings_.maskSmoothing},
+                           effect_.GetScreenQuad());
 }
 
 void PassBenchmark::runMotionField() {
     pipeline::runMotionField(programs_, fields_,
                              {fieldInput_, maxU_, maxV_, pipeline::fieldTexel(fields_.GetSize()),
-                              effect_.ParamValue("Motion_Sens", 0.6f), motionDecay()},
+                              settings_.motionSens, settings_.trailDecay},
                              effect_.GetScreenQuad());
 }
 
 void PassBenchmark::runPhysicsField(bool lowPass) {
     pipeline::runPhysicsField(
         programs_, fields_,
-        {pipeline::fieldTexel(fields_.GetSize()), FrameBenchmark::kFieldStep,
-         effect_.ParamValue("Inertia", 1.0f), lowPass,
-         static_cast<float>(outputSize_.height) / static_cast<float>(outputSize_.width)},
+        {pipeline::fieldTexel(fields_.GetSize()), FrameBenchmark::kFieldStep, settings_.inertia,
+         lowPass, static_cast<float>(outputSize_.height) / static_cast<float>(outputSize_.width)},
         effect_.GetScreenQuad());
 }
 
@@ -207,8 +187,8 @@ void PassBenchmark::drawMain() {
          fields_.mask.Current().GetTextureID(), FrameBenchmark::frameTime(frame_).barPhase,
          motion ? fields_.motion.Current().GetTextureID() : 0u,
          fields_.physics.Current().GetTextureID(),
-         bigOutput_ && fields_.inertia.IsAllocated() ? fields_.inertia.GetTextureID() : 0u,
-         reveal_ ? revealingStabiliser_.HistoryTexture() : 0u});
+         settings_.bigOutput && fields_.inertia.IsAllocated() ? fields_.inertia.GetTextureID() : 0u,
+         settings_.revealRequested ? revealingStabiliser_.HistoryTexture() : 0u});
 }
 
 void PassBenchmark::drawMainWithRelief() {

@@ -13,6 +13,7 @@
 
 #include "effect/Pulsetrail.h"
 #include "pipeline/FieldSet.h"
+#include "pipeline/FrameSettings.h"
 #include "pipeline/FrameworkPrograms.h"
 #include "pipeline/InputStabiliser.h"
 #include "runner/GpuTimer.h"
@@ -59,8 +60,6 @@ private:
     // Runs every pass function once on the benchmark's own fields.
     void updateFields();
 
-    float smoothingFloor() const;
-    float motionDecay() const;
     void runStabiliser(pipeline::InputStabiliser& stabiliser, bool reveal);
     void runMaskField();
     void runMotionField();
@@ -87,10 +86,8 @@ private:
     pipeline::Size stabiliserSize_;
     float maxU_ = 1.0f;
     float maxV_ = 1.0f;
-    bool bigOutput_ = false;
+    pipeline::FrameSettings settings_{};
     bool lowPass_ = false;
-    bool reveal_ = false;
-    bool stabilising_ = false;
     int frame_ = 0;
     std::string error_;
 };
