@@ -31,7 +31,8 @@ bool RenderTarget::Allocate(int width, int height, GLenum internalFormat) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
-    if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() == GL_OUT_OF_MEMORY) {
+    // A texture the driver could not store leaves the attachment incomplete.
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
         Release();
         return false;
     }
