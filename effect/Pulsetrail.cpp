@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/TextureUnits.h"
 #include "glsl/echo_frag.h"
 #include "glsl/fullscreen_vert.h"
 #include "glsl/pulsetrail_body.h"
-#include "sdk/ScopedBindings.h"
+#include "pipeline/FrameInput.h"
 
 namespace {
-
-constexpr GLuint kEchoUnit = 2;
 
 void addRange(Pulsetrail& effect, const char* name, float defaultValue, float min, float max) {
     effect.AddParam(ffglqs::ParamRange::Create(name, defaultValue, RangeStruct{min, max}));
@@ -38,8 +37,16 @@ bool Pulsetrail::IsCaptureFrame(int count, float interval) {
 
 FFResult Pulsetrail::Init() {
     if (FXBase::Init() != ffgl::kSuccess) return ffgl::kFail;
-    return echoProgram_.Compile(glsl::fullscreen_vert, glsl::echo_frag) ? ffgl::kSuccess
-                                                                        : ffgl::kFail;
+    return echoProgram_.Compile(EchoVertexText(), EchoFragmentText()) ? ffgl::kSuccess
+                                                                      : ffgl::kFail;
+}
+
+std::string_view Pulsetrail::EchoVertexText() {
+    return glsl::fullscreen_vert;
+}
+
+std::string_view Pulsetrail::EchoFragmentText() {
+    return glsl::echo_frag;
 }
 
 void Pulsetrail::Clean() {
@@ -86,18 +93,12 @@ void Pulsetrail::RunEchoPass(const FFGLTextureStruct& input, int width, int heig
         ffglex::ScopedFBOBinding target(echoTargets_[echoIndex_ ^ 1].GetFBOID());
         glViewport(0, 0, width, height);
         ffglex::ScopedShaderBinding program(echoProgram_.GetGLID());
-        ffglex::ScopedSamplerActivation unit0(0);
-        ffglex::Scoped2DTextureBinding inputTexture(input.Handle);
-        ffglex::ScopedSamplerActivation unit1(1);
-        ffglex::Scoped2DTextureBinding previous(echoTargets_[echoIndex_].GetTextureID());
-
+        ffglex::ScopedTextureUnits textures{{0, input.Handle},
+                                            {1, echoTargets_[echoIndex_].GetTextureID()}};
+        const pipeline::FrameInput picture = pipeline::frameInput(input);
         echoProgram_.Set("inputTexture", 0);
         echoProgram_.Set("prevTex", 1);
-        echoProgram_.Set("maxUV",
-                         static_cast<float>(input.Width) /
-                             static_cast<float>(std::max<FFUInt32>(1, input.HardwareWidth)),
-                         static_cast<float>(input.Height) /
-                             static_cast<float>(std::max<FFUInt32>(1, input.HardwareHeight)));
+        echoProgram_.Set("maxUV", picture.maxU, picture.maxV);
         echoProgram_.Set("decay", ParamValue("Decay", 0.88f));
         const float driftY = ParamValue("Drift_Y", 0.0f);
         echoProgram_.Set("drift", ParamValue("Drift_X", 0.0f), driftY);
@@ -111,14 +112,11 @@ void Pulsetrail::RunEchoPass(const FFGLTextureStruct& input, int width, int heig
 }
 
 void Pulsetrail::BindEffectInputs() {
-    glActiveTexture(GL_TEXTURE0 + kEchoUnit);
-    glBindTexture(GL_TEXTURE_2D, echoTargets_[echoIndex_].GetTextureID());
-    GetMainShader().Set("echoTex", static_cast<int>(kEchoUnit));
-    glActiveTexture(GL_TEXTURE0);
+    const GLuint unit = framework::units::kEffect;
+    effectInputs_.Bind(unit, echoTargets_[echoIndex_].GetTextureID());
+    GetMainShader().Set("echoTex", static_cast<int>(unit));
 }
 
 void Pulsetrail::UnbindEffectInputs() {
-    glActiveTexture(GL_TEXTURE0 + kEchoUnit);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    effectInputs_.Unbind();
 }

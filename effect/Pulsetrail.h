@@ -4,9 +4,12 @@
 // input.
 #pragma once
 
+#include <string_view>
+
 #include "framework/FXBase.h"
 #include "framework/RenderTarget.h"
 #include "sdk/FFGLShader.h"
+#include "sdk/ScopedBindings.h"
 
 class Pulsetrail : public FXBase {
 public:
@@ -22,6 +25,9 @@ public:
     // Whether the echo pass numbered `count` (from 1) stamps the live frame, for an `Interval`
     // value.
     static bool IsCaptureFrame(int count, float interval);
+    // The texts Init compiles the echo program from.
+    static std::string_view EchoVertexText();
+    static std::string_view EchoFragmentText();
 
     int GetEchoIndex() const { return echoIndex_; }
     int GetCaptureCount() const { return captureCount_; }
@@ -34,6 +40,7 @@ private:
 
     ffglex::FFGLShader echoProgram_;
     framework::RenderTarget echoTargets_[2];
+    ffglex::ScopedTextureUnits effectInputs_;  // the echo buffer, bound around the main draw
     int echoIndex_ = 0;
     int captureCount_ = 0;
 };

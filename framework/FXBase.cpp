@@ -33,9 +33,22 @@ void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMat
     if (settings.statePass) stateText_ = framework::assembleStateText(body);
 }
 
-std::optional<float> FXBase::FindParamValue(const char* name) const {
+std::optional<float> FXBase::FindParamValue(std::string_view name) const {
     if (const auto param = GetParam(name)) return param->GetValue();
     return std::nullopt;
+}
+
+std::string FXBase::PreProgramText() const {
+    return preText_.empty() ? std::string() : WithFragmentHeader(preText_);
+}
+
+std::string FXBase::StateProgramText() const {
+    return stateText_.empty() ? std::string() : WithFragmentHeader(stateText_);
+}
+
+void FXBase::SetHostUniforms(ffglex::FFGLShader& program) {
+    SetStandardUniforms(program);
+    SetParamUniforms(program);
 }
 
 FFResult FXBase::Init() {

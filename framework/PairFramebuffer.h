@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include <cassert>
+
 #include "framework/RenderTarget.h"
 
 namespace framework {
@@ -11,6 +13,7 @@ namespace framework {
 class PairFramebuffer {
 public:
     PairFramebuffer() = default;
+    ~PairFramebuffer() { assert(framebuffer_ == 0); }  // Release must run while GL is current
     PairFramebuffer(const PairFramebuffer&) = delete;
     PairFramebuffer& operator=(const PairFramebuffer&) = delete;
 

@@ -4,7 +4,7 @@
 
 namespace framework {
 
-bool RenderTarget::Allocate(int width, int height, GLenum internalFormat) {
+bool RenderTarget::Allocate(int width, int height, GLenum internalFormat, TextureFilter filter) {
     if (framebuffer_ != 0) return false;
     if (width <= 0 || height <= 0) return false;
     width_ = width;
@@ -20,8 +20,9 @@ bool RenderTarget::Allocate(int width, int height, GLenum internalFormat) {
         ffglex::Scoped2DTextureBinding bind(texture_);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0,
                      GL_RGBA, internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint mode = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }

@@ -1,18 +1,30 @@
-// One 2D colour texture (linear filtering, clamp to edge) with its framebuffer.
+// One 2D colour texture (clamp to edge, linear filtering unless asked otherwise) with its
+// framebuffer.
 #pragma once
 
 #include <GL/glew.h>
 
+#include <cassert>
+
 namespace framework {
+
+enum class TextureFilter {
+    Linear,
+    Nearest,  // for targets read texel by texel, such as packed simulation state
+};
 
 class RenderTarget {
 public:
     RenderTarget() = default;
+    // GL objects go in Release, while the context is current; reaching here with one still held
+    // is a leak.
+    ~RenderTarget() { assert(framebuffer_ == 0 && texture_ == 0); }
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     // Fails without touching anything when the target already holds a framebuffer.
-    bool Allocate(int width, int height, GLenum internalFormat);
+    bool Allocate(int width, int height, GLenum internalFormat,
+                  TextureFilter filter = TextureFilter::Linear);
     // Deletes what the target holds; harmless when empty.
     void Release();
     // Clears to transparent black with the viewport set to the target; the caller restores its

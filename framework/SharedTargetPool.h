@@ -3,6 +3,8 @@
 // lies wholly inside one Render call, so sharing never carries a picture between instances.
 #pragma once
 
+#include <cassert>
+
 #include "framework/RenderTarget.h"
 #include "platform/ContextKey.h"
 
@@ -17,6 +19,7 @@ public:
     public:
         // Destruction makes no GL call: the owner releases the handle in its Clean.
         Handle() = default;
+        ~Handle() { assert(entry_ == nullptr); }
         Handle(const Handle&) = delete;
         Handle& operator=(const Handle&) = delete;
 

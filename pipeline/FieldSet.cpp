@@ -2,8 +2,6 @@
 
 #include <GL/glew.h>
 
-#include <initializer_list>
-
 namespace pipeline {
 
 namespace {
@@ -32,29 +30,11 @@ bool FieldSet::Ensure(const Size& field, bool withMotion, bool withInertia) {
 }
 
 bool FieldSet::Allocate(bool withMotion, bool withInertia) {
-    for (framework::RenderTarget* target :
-         {&rawMask[0], &rawMask[1], &mask.targets[0], &mask.targets[1]})
-        if (!reallocate(*target, size_)) return false;
-    mask.warmUp = 2;
-
-    if (withMotion) {
-        for (framework::RenderTarget& target : motion.targets) {
-            if (!reallocate(target, size_)) return false;
-            target.ClearToTransparent();
-        }
-        motion.warmUp = 2;
-    }
-
-    for (int side = 0; side < 2; ++side) {
-        if (!reallocate(physics.targets[side], size_) || !reallocate(spring.targets[side], size_))
-            return false;
-        if (side == 0 && withInertia && !reallocate(inertia, size_)) return false;
-        if (!physicsStep[side].Attach(spring.targets[side], physics.targets[side])) return false;
-        physics.targets[side].ClearToTransparent();
-        spring.targets[side].ClearToTransparent();
-    }
-    physics.warmUp = 2;
-    return true;
+    if (!reallocate(rawMask[0], size_) || !reallocate(rawMask[1], size_)) return false;
+    if (!mask.Allocate(size_, GL_RGBA16F, true)) return false;
+    if (withMotion && !motion.Allocate(size_, GL_RGBA16F, true)) return false;
+    if (withInertia && !reallocate(inertia, size_)) return false;
+    return physics.Allocate(size_, GL_RGBA16F);
 }
 
 void FieldSet::Release() {
@@ -63,9 +43,6 @@ void FieldSet::Release() {
     mask.Release();
     motion.Release();
     physics.Release();
-    spring.Release();
-    physicsStep[0].Release();
-    physicsStep[1].Release();
     inertia.Release();
     size_ = {};
     justAllocated_ = false;

@@ -2,15 +2,19 @@
 // mask field, the motion field, the physics and spring fields and the inertia low-pass field.
 #pragma once
 
-#include "framework/PairFramebuffer.h"
 #include "framework/RenderTarget.h"
 #include "pipeline/FrameGeometry.h"
 #include "pipeline/PingPong.h"
+#include "pipeline/PingPongPair.h"
 
 namespace pipeline {
 
 class FieldSet {
 public:
+    // The colour outputs of the physics step: the spring field and the physics field.
+    static constexpr int kSpringOutput = 0;
+    static constexpr int kPhysicsOutput = 1;
+
     // (Re)allocates every field target when the size changed; restarts the temporal passes on
     // reallocation. False when any target cannot be allocated.
     bool Ensure(const Size& field, bool withMotion, bool withInertia);
@@ -20,13 +24,13 @@ public:
     // True exactly on the frame the targets were (re)allocated; the physics clock restarts then.
     bool JustAllocated() const { return justAllocated_; }
 
+    const framework::RenderTarget& PhysicsField() const { return physics.Current(kPhysicsOutput); }
+    const framework::RenderTarget& SpringField() const { return physics.Current(kSpringOutput); }
+
     framework::RenderTarget rawMask[2];  // A receives the mask and the blurred result, B the blur
     PingPong mask;
     PingPong motion;
-    PingPong physics;
-    PingPong spring;  // shares the physics ping-pong index
-    // Per ping-pong side: the spring and the physics target of that side, drawn in one pass.
-    framework::PairFramebuffer physicsStep[2];
+    PingPongPair physics;  // spring and physics fields, written by one draw
     framework::RenderTarget inertia;
 
 private:

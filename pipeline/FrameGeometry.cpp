@@ -18,12 +18,11 @@ constexpr double kPreMinBudget = 4096.0;
 constexpr double kDefaultStep = 1.0 / 60.0;
 constexpr double kMinStep = 1.0 / 240.0;
 constexpr double kMaxStep = 1.0 / 15.0;
+constexpr double kMinEchoInterval = 0.02;
+constexpr double kEchoPause = 1.5;
+constexpr double kStatePause = 1.0;
 
 }  // namespace
-
-int nearest(double x) {
-    return static_cast<int>(std::round(x));
-}
 
 Size fieldSize(int recordedWidth, int recordedHeight) {
     const double width = std::max(1, recordedWidth);
@@ -102,6 +101,25 @@ float motionHistoryThreshold(float motionSens) {
 int echoSlot(int index, int count, int next) {
     if (count < 1) return 0;
     return ((next - 1 - std::min(index, count - 1)) % count + count) % count;
+}
+
+double echoInterval(std::optional<float> delay, float setting) {
+    if (delay) return std::max(kMinEchoInterval, static_cast<double>(*delay));
+    return setting;
+}
+
+EchoCapture echoCapture(double hostTime, double echoClock, double interval, bool reallocated) {
+    if (reallocated || echoClock < 0.0) return EchoCapture::Refill;
+    const double elapsed = hostTime - echoClock;
+    if (elapsed < 0.0 || elapsed > kEchoPause) return EchoCapture::Refill;
+    return elapsed >= interval ? EchoCapture::Single : EchoCapture::None;
+}
+
+StateStep stateStep(double hostTime, double stateClock, bool reallocated) {
+    const double elapsed = hostTime - stateClock;
+    if (reallocated || stateClock < 0.0 || elapsed < 0.0 || elapsed > kStatePause)
+        return {static_cast<float>(kDefaultStep), true};
+    return {static_cast<float>(std::clamp(elapsed, kMinStep, kMaxStep)), false};
 }
 
 Size limitPixels(const Size& size, double budget) {

@@ -2,26 +2,21 @@
 // analysis field and offscreen target is and how far the temporal passes step. No GL here.
 #pragma once
 
+#include <optional>
+
+#include "framework/Size.h"
+
 namespace pipeline {
 
-struct Size {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Size&) const = default;
-};
-
-struct Texel {
-    float x = 0.0f;
-    float y = 0.0f;
-};
+using framework::Size;
+using framework::Texel;
 
 // Width of every analysis field, whatever the output size.
 inline constexpr int kFieldWidth = 480;
 // Pixel bound of the echo slots and the state targets (1920 x 1080).
 inline constexpr double kCapturePixelBudget = 2073600.0;
 
-// The integer nearest to x, halves away from zero.
-int nearest(double x);
+using framework::nearest;
 
 // 480 x max(16, nearest(480 * VH / VW)) of the viewport the host recorded; each side counts as at
 // least 1.
@@ -60,6 +55,29 @@ float motionHistoryThreshold(float motionSens);
 // The echo slot shown as echoTex<index>: newest capture first, the oldest repeated when fewer than
 // four slots are kept. `next` is the slot the next capture writes.
 int echoSlot(int index, int count, int next);
+
+// Seconds between two echo captures: the `Delay` parameter when the effect has one, at least
+// 0.02 s; otherwise the effect's setting as it stands.
+double echoInterval(std::optional<float> delay, float setting);
+
+enum class EchoCapture {
+    None,    // not due yet
+    Single,  // the slot at the ring index
+    Refill,  // every slot, the ring starting again at slot 0
+};
+// What the echo history writes this frame. `echoClock` is the host time of the last capture (below
+// 0: none); the history refills after a reallocation, a pause of more than 1.5 s or a host time
+// that went backwards.
+EchoCapture echoCapture(double hostTime, double echoClock, double interval, bool reallocated);
+
+struct StateStep {
+    float step;    // seconds, stateDt
+    bool restart;  // the memory starts again from cleared targets
+};
+// The state memory's step: it restarts (step 1/60) with no previous state frame, after a
+// reallocation, a pause of more than 1 s or a host time that went backwards; otherwise the elapsed
+// time clamped to [1/240, 1/15].
+StateStep stateStep(double hostTime, double stateClock, bool reallocated);
 
 // Scales w x h down to at most `budget` pixels, keeping the aspect ratio and each side at least 8.
 Size limitPixels(const Size& size, double budget);

@@ -1,35 +1,36 @@
 #include "pipeline/FramePipeline.h"
 
-#include <algorithm>
-#include <optional>
-
-#include "framework/FXBase.h"
 #include "glsl/blit_frag.h"
-#include "pipeline/FrameSettings.h"
-#include "pipeline/MainPass.h"
-#include "pipeline/MaskFieldPass.h"
-#include "pipeline/MotionFieldPass.h"
-#include "pipeline/PhysicsFieldPass.h"
+#include "platform/SteadyClock.h"
 #include "sdk/ScopedBindings.h"
 
 namespace pipeline {
 
-bool FramePipeline::Init(FXBase& effect) {
-    const std::string pre = effect.GetPreText().empty()
-                                ? std::string()
-                                : effect.WithFragmentHeader(effect.GetPreText());
-    const std::string state = effect.GetStateText().empty()
-                                  ? std::string()
-                                  : effect.WithFragmentHeader(effect.GetStateText());
+namespace {
+
+const FFGLTextureStruct* firstInput(const ProcessOpenGLStruct* process) {
+    if (process == nullptr || process->numInputTextures == 0 || process->inputTextures == nullptr)
+        return nullptr;
+    return process->inputTextures[0];
+}
+
+}  // namespace
+
+bool FramePipeline::Init(FrameEffect& effect) {
     return programs_.Compile({effect.HasFrameworkMotion(), effect.HasGenericInertia(),
                               effect.GetSettings().echoHistoryFrames > 0},
-                             pre, state);
+                             effect.PreProgramText(), effect.StateProgramText());
 }
 
 void FramePipeline::Clean() {
     programs_.Free();
     fields_.Release();
     stabiliser_.Release();
+    echo_.Release();
+    pre_.Release();
+    state_.Release();
+    perfLog_.Release();
+    debris_.Clean();
     framework::SharedTargetPool::Release(scaledOutput_);
     scaledSize_ = {};
     bars_.reset();
@@ -37,106 +38,167 @@ void FramePipeline::Clean() {
     physicsClock_ = -1.0;
 }
 
-bool FramePipeline::Render(FXBase& effect, ProcessOpenGLStruct* process) {
-    if (process == nullptr || process->numInputTextures == 0 || process->inputTextures == nullptr ||
-        process->inputTextures[0] == nullptr)
-        return false;
-    const FFGLTextureStruct& input = *process->inputTextures[0];
-    const float maxU = static_cast<float>(input.Width) /
-                       static_cast<float>(std::max<FFUInt32>(1, input.HardwareWidth));
-    const float maxV = static_cast<float>(input.Height) /
-                       static_cast<float>(std::max<FFUInt32>(1, input.HardwareHeight));
-    const bool motion = effect.HasFrameworkMotion();
+bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process) {
+    const FFGLTextureStruct* input = firstInput(process);
+    if (input == nullptr) return false;
+    std::optional<FrameContext> frame = BeginFrame(effect, *input);
+    if (!frame) return false;
     const ffglex::FFGLScreenQuad& quad = effect.GetScreenQuad();
 
-    const FFGLViewportStruct& recorded = effect.GetViewport();
-    const Size field =
-        fieldSize(static_cast<int>(recorded.width), static_cast<int>(recorded.height));
-    if (!fields_.Ensure(field, motion, effect.HasGenericInertia())) return false;
-    if (fields_.JustAllocated()) physicsClock_ = -1.0;
-    const Texel texel = fieldTexel(field);
-
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int vw = viewport[2], vh = viewport[3];
-    const FrameSettings settings = readFrameSettings(effect, vw, vh, fieldStep_);
-    const Size& render = settings.render;
-
-    GLuint current = input.Handle;
-    if (settings.stabilise) {
-        const Size size =
-            stabiliserSize(static_cast<int>(input.HardwareWidth),
-                           static_cast<int>(input.HardwareHeight), settings.renderScale, render);
-        current =
-            stabiliser_.Run(programs_,
-                            {input.Handle, size, settings.stabiliserFloor, settings.revealRequested,
-                             settings.historyThreshold, settings.trailDecay},
-                            quad);
-    } else {
-        stabiliser_.SwitchOff();
-    }
-
-    runMaskField(
-        programs_, fields_,
-        {current, maxU, maxV, texel, settings.maskMode, settings.lumaKey, settings.maskSmoothing},
-        quad);
-    if (motion)
-        runMotionField(programs_, fields_,
-                       {current, maxU, maxV, texel, settings.motionSens, settings.trailDecay},
-                       quad);
-
-    const FieldStep step = fieldStep(effect.GetHostTime(), physicsClock_);
-    fieldStep_ = step.step;
-    physicsClock_ = step.clock;
-    runPhysicsField(
-        programs_, fields_,
-        {texel, fieldStep_, settings.inertia, settings.bigOutput && settings.inertia > 0.0f,
-         static_cast<float>(vh) / static_cast<float>(std::max(1, vw))},
-        quad);
-
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    timer_.Begin(PassSection::Stab);
+    StabiliseInput(*frame, quad);
+    timer_.Begin(PassSection::Fields);
+    BuildFields(*frame, quad);
+    RestoreViewport();
     effect.AfterFields();
 
-    // Main target: the scaled output target below full scale, else the host framebuffer.
-    std::optional<ffglex::ScopedFBOBinding> offscreen;
-    const bool scaled = settings.renderScale < 0.999f && PrepareScaledTarget(render);
-    if (scaled) {
-        offscreen.emplace(scaledOutput_.Target().GetFBOID());
-        glViewport(0, 0, render.width, render.height);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    drawMainPass(
-        effect,
-        {current, maxU, maxV, texel, scaled ? std::optional<Size>(render) : std::nullopt,
-         fields_.mask.Current().GetTextureID(), bars_.advance(effect.GetBarPhase()),
-         motion ? fields_.motion.Current().GetTextureID() : 0u,
-         fields_.physics.Current().GetTextureID(),
-         settings.bigOutput && fields_.inertia.IsAllocated() ? fields_.inertia.GetTextureID() : 0u,
-         motion ? stabiliser_.HistoryTexture() : 0u});
-    offscreen.reset();
+    timer_.Begin(PassSection::Hist);
+    CaptureEchoes(*frame, quad);
+    timer_.Begin(PassSection::Pre);
+    DrawPre(effect, *frame);
+    timer_.Begin(PassSection::State);
+    DrawState(effect, *frame);
+    RestoreViewport();
 
-    if (scaled) Blit(effect, viewport);
+    timer_.Begin(PassSection::Main);
+    const MainTarget target = ChooseMainTarget(*frame);
+    DrawMain(effect, *frame, target);
+    timer_.Begin(PassSection::Blit);
+    Present(effect, target);
+    timer_.Begin(PassSection::Debris);
+    DrawDebris(effect, *frame, target);
+
+    // Hosts of this family expect unit 1 active when the frame returns.
     glActiveTexture(GL_TEXTURE1);
+    timer_.Report();
+    perfLog_.FrameEnd(platform::steadySeconds(), frame->settings.viewport,
+                      frame->settings.renderScale);
     return true;
 }
 
-bool FramePipeline::PrepareScaledTarget(const Size& render) {
-    if (FrameworkPrograms::CompileOnce(programs_.blit, programs_.blitFailed, glsl::blit_frag) &&
-        framework::SharedTargetPool::Acquire(scaledOutput_, render.width, render.height)) {
-        scaledSize_ = render;
-        return true;
-    }
-    scaledSize_ = {};
-    return false;
+void FramePipeline::RestoreViewport() const {
+    glViewport(hostViewport_[0], hostViewport_[1], hostViewport_[2], hostViewport_[3]);
 }
 
-void FramePipeline::Blit(FXBase& effect, const GLint viewport[4]) {
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+std::optional<FrameContext> FramePipeline::BeginFrame(FrameEffect& effect,
+                                                      const FFGLTextureStruct& input) {
+    const FFGLViewportStruct& recorded = effect.GetViewport();
+    const Size field =
+        fieldSize(static_cast<int>(recorded.width), static_cast<int>(recorded.height));
+    if (!fields_.Ensure(field, effect.HasFrameworkMotion(), effect.HasGenericInertia()))
+        return std::nullopt;
+    if (fields_.JustAllocated()) physicsClock_ = -1.0;
+
+    glGetIntegerv(GL_VIEWPORT, hostViewport_.data());
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &hostFramebuffer_);
+    perfLog_.FrameStart(platform::steadySeconds());
+    const FrameSettings settings =
+        readFrameSettings(effect, hostViewport_[2], hostViewport_[3], fieldStep_);
+    const FieldStep step = fieldStep(effect.GetHostTime(), physicsClock_);
+    fieldStep_ = step.step;
+    physicsClock_ = step.clock;
+    return FrameContext{
+        .host = input,
+        .input = frameInput(input),
+        .settings = settings,
+        .field = field,
+        .withMotion = effect.HasFrameworkMotion(),
+        .step = step.step,
+        .hostTime = effect.GetHostTime(),
+        .options = effect.GetSettings(),
+    };
+}
+
+void FramePipeline::StabiliseInput(FrameContext& frame, const ffglex::FFGLScreenQuad& quad) {
+    if (!frame.settings.stabilise) {
+        stabiliser_.SwitchOff();
+        return;
+    }
+    frame.input.texture = stabiliser_.Run(programs_, stabiliserInputs(frame), quad);
+}
+
+void FramePipeline::BuildFields(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad) {
+    runMaskField(programs_, fields_, maskFieldInputs(frame), quad);
+    if (frame.withMotion) runMotionField(programs_, fields_, motionFieldInputs(frame), quad);
+    runPhysicsField(programs_, fields_, physicsFieldInputs(frame), quad);
+}
+
+void FramePipeline::CaptureEchoes(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad) {
+    if (frame.options.echoHistoryFrames <= 0) return;
+    echo_.Run(programs_.echoCopy, echoHistoryInputs(frame), quad);
+}
+
+void FramePipeline::DrawPre(FrameEffect& effect, const FrameContext& frame) {
+    if (!frame.options.prePass) return;
+    pre_.Run(effect, programs_.pre,
+             prePassInputs(frame, fields_, bars_.beatClock(effect.GetBarPhase())));
+}
+
+void FramePipeline::DrawState(FrameEffect& effect, const FrameContext& frame) {
+    if (!frame.options.statePass) return;
+    state_.Run(effect, programs_.state,
+               statePassInputs(frame, fields_, bars_.beatClock(effect.GetBarPhase()),
+                               frame.options.prePass ? pre_.Output() : SampledTexture{}));
+}
+
+FramePipeline::MainTarget FramePipeline::ChooseMainTarget(const FrameContext& frame) {
+    const Size& render = frame.settings.render;
+    if (const framework::RenderTarget* source =
+            debris_.PrepareSource(frame.settings.debris, render.width, render.height))
+        return {.framebuffer = source->GetFBOID(), .size = render, .debris = true};
+    const bool scaled =
+        frame.settings.renderScale < 0.999f &&
+        FrameworkPrograms::CompileOnce(programs_.blit, programs_.blitFailed, glsl::blit_frag) &&
+        framework::SharedTargetPool::Acquire(scaledOutput_, render.width, render.height);
+    if (!scaled) {
+        if (frame.settings.renderScale < 0.999f) scaledSize_ = {};
+        return {};
+    }
+    scaledSize_ = render;
+    return {.framebuffer = scaledOutput_.Target().GetFBOID(), .size = render};
+}
+
+void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
+                             const MainTarget& target) {
+    MainPassInputs inputs =
+        mainPassInputs(frame, fields_, target.size, bars_.advance(effect.GetBarPhase()),
+                       stabiliser_.HistoryTexture());
+    if (frame.options.echoHistoryFrames > 0) inputs.echo = echo_.Frames(frame.hostTime);
+    if (frame.options.statePass) inputs.state = state_.Output();
+    if (frame.options.prePass) inputs.pre = pre_.Output();
+    if (!target.size) {
+        drawMainPass(effect, inputs);
+        return;
+    }
+    ffglex::ScopedFBOBinding offscreen(target.framebuffer);
+    glViewport(0, 0, target.size->width, target.size->height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawMainPass(effect, inputs);
+}
+
+void FramePipeline::Present(FrameEffect& effect, const MainTarget& target) {
+    if (!target.size || target.debris) return;
+    glViewport(hostViewport_[0], hostViewport_[1], hostViewport_[2], hostViewport_[3]);
     ffglex::ScopedShaderBinding bind(programs_.blit.GetGLID());
-    ffglex::ScopedUnitTexture source(0, scaledOutput_.Target().GetTextureID());
+    ffglex::ScopedTextureUnits textures{{0, scaledOutput_.Target().GetTextureID()}};
     programs_.blit.Set("src", 0);
     effect.GetScreenQuad().Draw();
+}
+
+void FramePipeline::DrawDebris(FrameEffect& effect, const FrameContext& frame,
+                               const MainTarget& target) {
+    if (!target.debris) return;
+    debris_.Run({
+        .settings = frame.settings.debris,
+        .step = frame.step,
+        .physicsField = fields_.PhysicsField().GetTextureID(),
+        .maskField = fields_.mask.CurrentTexture(),
+        .motionField = frame.withMotion ? fields_.motion.CurrentTexture() : 0u,
+        .outputFramebuffer = static_cast<GLuint>(hostFramebuffer_),
+        .outputViewport = hostViewport_,
+        .quad = effect.GetScreenQuad(),
+    });
 }
 
 }  // namespace pipeline

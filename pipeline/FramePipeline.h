@@ -3,21 +3,32 @@
 // brings the result into the host framebuffer, directly or through a scaled target and a blit.
 #pragma once
 
+#include <GL/glew.h>
+
+#include <array>
+#include <optional>
+
+#include "debris/DebrisStage.h"
 #include "framework/SharedTargetPool.h"
 #include "pipeline/BarCounter.h"
+#include "pipeline/EchoHistory.h"
 #include "pipeline/FieldSet.h"
+#include "pipeline/FrameEffect.h"
 #include "pipeline/FrameworkPrograms.h"
 #include "pipeline/InputStabiliser.h"
+#include "pipeline/PassInputs.h"
+#include "pipeline/PassTimer.h"
+#include "pipeline/PerfLog.h"
+#include "pipeline/PrePass.h"
+#include "pipeline/StatePass.h"
 #include "sdk/FFGLTypes.h"
-
-class FXBase;
 
 namespace pipeline {
 
 class FramePipeline {
 public:
-    bool Init(FXBase& effect);
-    bool Render(FXBase& effect, ProcessOpenGLStruct* process);
+    bool Init(FrameEffect& effect);
+    bool Render(FrameEffect& effect, ProcessOpenGLStruct* process);
     // Releases every program and target; safe to repeat and on a half-initialised pipeline.
     void Clean();
 
@@ -28,21 +39,52 @@ public:
     // The clamped host-time step the temporal passes used last.
     float GetFieldStep() const { return fieldStep_; }
     const InputStabiliser& GetStabiliser() const { return stabiliser_; }
+    const EchoHistory& GetEchoHistory() const { return echo_; }
+    const PrePass& GetPrePass() const { return pre_; }
+    const StatePass& GetStatePass() const { return state_; }
 
 private:
-    // Binds the scaled output target for the main pass when the frame renders below full scale;
-    // false when the main pass must draw into the host framebuffer instead.
-    bool PrepareScaledTarget(const Size& render);
-    void Blit(FXBase& effect, const GLint viewport[4]);
+    // Where the main pass draws: an offscreen target of `size` (framebuffer `framebuffer`), or
+    // the host framebuffer when `size` is empty. With `debris` the offscreen target is the debris
+    // source, which the debris stage brings into the host framebuffer.
+    struct MainTarget {
+        GLuint framebuffer = 0;
+        std::optional<Size> size;
+        bool debris = false;
+    };
+
+    // The frame's sizes, settings and clocks; nothing when the field targets cannot be made.
+    std::optional<FrameContext> BeginFrame(FrameEffect& effect, const FFGLTextureStruct& input);
+    void StabiliseInput(FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
+    void BuildFields(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
+    // The optional passes an effect switched on, each in its own timer section.
+    void CaptureEchoes(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
+    void DrawPre(FrameEffect& effect, const FrameContext& frame);
+    void DrawState(FrameEffect& effect, const FrameContext& frame);
+    void RestoreViewport() const;
+    MainTarget ChooseMainTarget(const FrameContext& frame);
+    void DrawMain(FrameEffect& effect, const FrameContext& frame, const MainTarget& target);
+    // Brings a scaled main target into the host framebuffer.
+    void Present(FrameEffect& effect, const MainTarget& target);
+    // Simulates and draws the debris over the main pass's picture into the host framebuffer.
+    void DrawDebris(FrameEffect& effect, const FrameContext& frame, const MainTarget& target);
 
     FrameworkPrograms programs_;
     FieldSet fields_;
     InputStabiliser stabiliser_;
+    EchoHistory echo_;
+    PrePass pre_;
+    StatePass state_;
     BarCounter bars_;
+    PassTimer& timer_ = PassTimer::Process();
+    PerfLog perfLog_;
     framework::SharedTargetPool::Handle scaledOutput_;
     Size scaledSize_;
     float fieldStep_ = 1.0f / 60.0f;
     double physicsClock_ = -1.0;
+    std::array<GLint, 4> hostViewport_{};
+    GLint hostFramebuffer_ = 0;  // the draw framebuffer the host bound for the frame's output
+    debris::DebrisStage debris_;
 };
 
 }  // namespace pipeline

@@ -2,13 +2,14 @@
 
 #include <optional>
 
-#include "framework/FXBase.h"
+#include "pipeline/FrameEffect.h"
 
 namespace pipeline {
 
-FrameSettings readFrameSettings(const FXBase& effect, int viewportWidth, int viewportHeight,
+FrameSettings readFrameSettings(const FrameEffect& effect, int viewportWidth, int viewportHeight,
                                 float previousStep) {
     FrameSettings s{};
+    s.viewport = {viewportWidth, viewportHeight};
     // An absent Scope leaves the mask mode alone and counts as person scope.
     const std::optional<float> scope = effect.FindParamValue("Scope");
     const bool fullFrame = scope && *scope < 0.5f;
@@ -33,6 +34,20 @@ FrameSettings readFrameSettings(const FXBase& effect, int viewportWidth, int vie
     }
     s.stabilise = (!fullFrame && edgeSmooth > 0.001f) || s.revealRequested;
     s.inertia = effect.ParamValue("Inertia", 1.0f);
+    s.inertiaLowPass = s.bigOutput && s.inertia > 0.0f;
+    const debris::DebrisParameters& missing = debris::kMissingParameterValues;
+    s.debris = debris::resolveDebrisSettings(
+        {
+            .debris = effect.ParamValue("Debris", missing.debris),
+            .collide = effect.ParamValue("Collide", missing.collide),
+            .ground = effect.ParamValue("Ground", missing.ground),
+            .material = effect.ParamValue("Material", missing.material),
+            .inertia = effect.ParamValue("Inertia", missing.inertia),
+        },
+        effect.GetAutoMaterial());
+    const framework::FrameworkSettings& options = effect.GetSettings();
+    if (options.echoHistoryFrames > 0)
+        s.echoInterval = echoInterval(effect.FindParamValue("Delay"), options.echoCaptureInterval);
     return s;
 }
 

@@ -3,18 +3,21 @@
 // step of the previous frame. One reading per frame, shared by every pass.
 #pragma once
 
+#include "debris/DebrisControl.h"
 #include "pipeline/FrameGeometry.h"
-
-class FXBase;
 
 namespace pipeline {
 
+class FrameEffect;
+
 struct FrameSettings {
+    Size viewport;   // the viewport current when the frame starts
     float maskMode;  // 0 alpha, 1 luma key, 2 full frame
     float lumaKey;
     float renderScale;
     Size render;
     bool bigOutput;
+    bool inertiaLowPass;  // big-output mode with Inertia above 0
     float maskSmoothing;  // the smoothing floor, or 1 with Edge_Smooth off
     float stabiliserFloor;
     bool stabilise;
@@ -24,11 +27,14 @@ struct FrameSettings {
     float trailDecay;
     float historyThreshold;
     float inertia;
+    debris::DebrisSettings debris;
+    // Seconds between echo captures; read only when the effect keeps echo frames.
+    double echoInterval;
 };
 
 // `viewportWidth` x `viewportHeight` is the viewport current when the frame starts;
 // `previousStep` the field step of the previous frame.
-FrameSettings readFrameSettings(const FXBase& effect, int viewportWidth, int viewportHeight,
+FrameSettings readFrameSettings(const FrameEffect& effect, int viewportWidth, int viewportHeight,
                                 float previousStep);
 
 }  // namespace pipeline

@@ -1,17 +1,17 @@
 #include "pipeline/InputStabiliser.h"
 
 #include "glsl/motion_history_frag.h"
-#include "pipeline/PassDraw.h"
+#include "framework/PassDraw.h"
 
 namespace pipeline {
 
 GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs& in,
                             const ffglex::FFGLScreenQuad& quad) {
     if (!on_) {
-        stabilised_.warmUp = 2;
-        history_.warmUp = 2;
+        stabilised_.RestartWarmUp();
+        history_.RestartWarmUp();
     }
-    if (in.revealRequested && !revealOn_) history_.warmUp = 2;
+    if (in.revealRequested && !revealOn_) history_.RestartWarmUp();
     on_ = true;
     revealOn_ = in.revealRequested;
 
@@ -21,8 +21,7 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
     ffglex::FFGLShader& stabiliser = programs.stabiliser;
     {
         ffglex::ScopedShaderBinding bind(stabiliser.GetGLID());
-        ffglex::ScopedUnitTexture input(0, in.hostInput);
-        ffglex::ScopedUnitTexture previous(1, stabilised_.Current().GetTextureID());
+        ffglex::ScopedTextureUnits textures{{0, in.hostInput}, {1, stabilised_.Current().GetTextureID()}};
         stabiliser.Set("inputTexture", 0);
         stabiliser.Set("prevTex", 1);
         stabiliser.Set("amin", in.amin);
@@ -37,29 +36,16 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
 
 bool InputStabiliser::EnsureTargets(const Size& size) {
     if (size == size_ && stabilised_.Allocated()) return true;
-    framework::RenderTarget& first = stabilised_.targets[0];
-    framework::RenderTarget& second = stabilised_.targets[1];
-    first.Release();
-    const bool firstOk = first.Allocate(size.width, size.height, GL_RGBA8);
-    second.Release();
-    if (firstOk) second.Allocate(size.width, size.height, GL_RGBA8);
     history_.Release();
     size_ = size;
-    stabilised_.warmUp = 2;
-    history_.warmUp = 2;
-    return stabilised_.Allocated();
+    return stabilised_.Allocate(size, GL_RGBA8, true);
 }
 
 bool InputStabiliser::EnsureHistory(FrameworkPrograms& programs) {
     if (!FrameworkPrograms::CompileOnce(programs.motionHistory, programs.motionHistoryFailed,
                                         glsl::motion_history_frag))
         return false;
-    if (history_.targets[0].IsAllocated()) return history_.Allocated();
-    history_.warmUp = 2;
-    const bool ok = history_.targets[0].Allocate(size_.width, size_.height, GL_RGBA8) &&
-                    history_.targets[1].Allocate(size_.width, size_.height, GL_RGBA8);
-    if (!ok) history_.Release();
-    return ok;
+    return history_.Allocated() || history_.Allocate(size_, GL_RGBA8, true);
 }
 
 void InputStabiliser::DrawHistory(FrameworkPrograms& programs, const StabiliserInputs& in,
@@ -67,9 +53,9 @@ void InputStabiliser::DrawHistory(FrameworkPrograms& programs, const StabiliserI
     ffglex::FFGLShader& program = programs.motionHistory;
     {
         ffglex::ScopedShaderBinding bind(program.GetGLID());
-        ffglex::ScopedUnitTexture current(0, stabilised_.Current().GetTextureID());
-        ffglex::ScopedUnitTexture previous(1, stabilised_.Next().GetTextureID());
-        ffglex::ScopedUnitTexture trail(2, history_.Current().GetTextureID());
+        ffglex::ScopedTextureUnits textures{{0, stabilised_.CurrentTexture()},
+                                            {1, stabilised_.Next().GetTextureID()},
+                                            {2, history_.CurrentTexture()}};
         program.Set("curTex", 0);
         program.Set("prevTex", 1);
         program.Set("histTex", 2);
@@ -77,7 +63,7 @@ void InputStabiliser::DrawHistory(FrameworkPrograms& programs, const StabiliserI
                     1.0f / static_cast<float>(size_.height));
         program.Set("thr", in.historyThreshold);
         program.Set("decay", in.historyDecay);
-        program.Set("warm", history_.warmUp < 1 && stabilised_.warmUp < 1 ? 1.0f : 0.0f);
+        program.Set("warm", history_.IsWarm() && stabilised_.IsWarm() ? 1.0f : 0.0f);
         drawInto(history_.Next(), quad);
     }
     history_.Flip();
@@ -91,17 +77,12 @@ void InputStabiliser::SwitchOff() {
 void InputStabiliser::Release() {
     stabilised_.Release();
     history_.Release();
-    stabilised_.current = 0;
-    history_.current = 0;
-    stabilised_.warmUp = 2;
-    history_.warmUp = 2;
     size_ = {};
     SwitchOff();
 }
 
 GLuint InputStabiliser::HistoryTexture() const {
-    const framework::RenderTarget& current = history_.targets[history_.current];
-    return current.IsAllocated() ? current.GetTextureID() : 0;
+    return history_.Allocated() ? history_.CurrentTexture() : 0;
 }
 
 }  // namespace pipeline

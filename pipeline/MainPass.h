@@ -7,25 +7,30 @@
 
 #include <optional>
 
+#include "pipeline/EchoHistory.h"
+#include "pipeline/FrameEffect.h"
 #include "pipeline/FrameGeometry.h"
-
-class FXBase;
+#include "pipeline/FrameInput.h"
+#include "pipeline/SampledTexture.h"
+#include "pipeline/StatePass.h"
 
 namespace pipeline {
 
 struct MainPassInputs {
-    GLuint input;
-    float maxU, maxV;
+    FrameInput input;
     Texel fieldTexel;
     std::optional<Size> offscreen;  // the target size when not drawing into the host framebuffer
-    GLuint maskField;
-    float beatClock;
-    GLuint motionField;  // 0 without framework motion
-    GLuint physicsField;
-    GLuint inertiaField;  // 0 unless in big-output mode
-    GLuint revealField;   // 0 when there is no motion history
+    float beatClock = 0.0f;
+    GLuint maskField = 0;
+    GLuint motionField = 0;  // 0 without framework motion
+    GLuint physicsField = 0;
+    GLuint inertiaField = 0;  // 0 unless in big-output mode
+    GLuint revealField = 0;   // 0 when there is no motion history
+    EchoFrames echo{};        // count 0 without echo history
+    StateFrame state{};       // no texture without state targets
+    SampledTexture pre{};     // no texture without a pre target
 };
 
-void drawMainPass(FXBase& effect, const MainPassInputs& in);
+void drawMainPass(FrameEffect& effect, const MainPassInputs& in);
 
 }  // namespace pipeline

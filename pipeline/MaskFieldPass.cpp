@@ -1,6 +1,6 @@
 #include "pipeline/MaskFieldPass.h"
 
-#include "pipeline/PassDraw.h"
+#include "framework/PassDraw.h"
 
 namespace pipeline {
 
@@ -9,7 +9,7 @@ namespace {
 void blur(ffglex::FFGLShader& program, const framework::RenderTarget& from,
           const framework::RenderTarget& to, float dirX, float dirY, float passIndex,
           const ffglex::FFGLScreenQuad& quad) {
-    ffglex::ScopedUnitTexture source(0, from.GetTextureID());
+    ffglex::ScopedTextureUnits textures{{0, from.GetTextureID()}};
     program.Set("src", 0);
     program.Set("dir", dirX, dirY);
     program.Set("passIndex", passIndex);
@@ -24,9 +24,9 @@ void runMaskField(FrameworkPrograms& programs, FieldSet& fields, const MaskField
     framework::RenderTarget& b = fields.rawMask[1];
     {
         ffglex::ScopedShaderBinding bind(programs.mask.GetGLID());
-        ffglex::ScopedUnitTexture input(0, in.input);
+        ffglex::ScopedTextureUnits textures{{0, in.input.texture}};
         programs.mask.Set("inputTexture", 0);
-        programs.mask.Set("maxUV", in.maxU, in.maxV);
+        programs.mask.Set("maxUV", in.input.maxU, in.input.maxV);
         programs.mask.Set("fieldTexel", in.fieldTexel.x, in.fieldTexel.y);
         programs.mask.Set("maskMode", in.maskMode);
         programs.mask.Set("lumaKey", in.lumaKey);
@@ -40,8 +40,7 @@ void runMaskField(FrameworkPrograms& programs, FieldSet& fields, const MaskField
     {
         ffglex::FFGLShader& smoothing = programs.maskSmoothing;
         ffglex::ScopedShaderBinding bind(smoothing.GetGLID());
-        ffglex::ScopedUnitTexture current(0, a.GetTextureID());
-        ffglex::ScopedUnitTexture previous(1, fields.mask.Current().GetTextureID());
+        ffglex::ScopedTextureUnits textures{{0, a.GetTextureID()}, {1, fields.mask.CurrentTexture()}};
         smoothing.Set("curTex", 0);
         smoothing.Set("prevTex", 1);
         smoothing.Set("amin", in.amin);

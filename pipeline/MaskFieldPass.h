@@ -5,14 +5,14 @@
 #include <GL/glew.h>
 
 #include "pipeline/FieldSet.h"
+#include "pipeline/FrameInput.h"
 #include "pipeline/FrameworkPrograms.h"
 #include "sdk/FFGLScreenQuad.h"
 
 namespace pipeline {
 
 struct MaskFieldInputs {
-    GLuint input;
-    float maxU, maxV;
+    FrameInput input;
     Texel fieldTexel;
     float maskMode;  // 0 alpha, 1 luma key, 2 full frame
     float lumaKey;

@@ -1,6 +1,6 @@
 #include "pipeline/MotionFieldPass.h"
 
-#include "pipeline/PassDraw.h"
+#include "framework/PassDraw.h"
 
 namespace pipeline {
 
@@ -9,11 +9,10 @@ void runMotionField(FrameworkPrograms& programs, FieldSet& fields, const MotionF
     ffglex::FFGLShader& program = programs.motion;
     {
         ffglex::ScopedShaderBinding bind(program.GetGLID());
-        ffglex::ScopedUnitTexture input(0, in.input);
-        ffglex::ScopedUnitTexture previous(1, fields.motion.Current().GetTextureID());
+        ffglex::ScopedTextureUnits textures{{0, in.input.texture}, {1, fields.motion.CurrentTexture()}};
         program.Set("inputTexture", 0);
         program.Set("prevTex", 1);
-        program.Set("maxUV", in.maxU, in.maxV);
+        program.Set("maxUV", in.input.maxU, in.input.maxV);
         program.Set("fieldTexel", in.fieldTexel.x, in.fieldTexel.y);
         program.Set("sens", in.sens);
         program.Set("decay", in.decay);

@@ -5,14 +5,14 @@
 #include <GL/glew.h>
 
 #include "pipeline/FieldSet.h"
+#include "pipeline/FrameInput.h"
 #include "pipeline/FrameworkPrograms.h"
 #include "sdk/FFGLScreenQuad.h"
 
 namespace pipeline {
 
 struct MotionFieldInputs {
-    GLuint input;
-    float maxU, maxV;
+    FrameInput input;
     Texel fieldTexel;
     float sens;   // Motion_Sens
     float decay;  // per-frame trail retention for this step

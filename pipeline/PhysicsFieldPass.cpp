@@ -1,6 +1,6 @@
 #include "pipeline/PhysicsFieldPass.h"
 
-#include "pipeline/PassDraw.h"
+#include "framework/PassDraw.h"
 
 namespace pipeline {
 
@@ -11,9 +11,9 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         // One evaluation writes both results: the spring velocity into the spring field and the
         // body velocity with the displacement into the physics field.
         ffglex::ScopedShaderBinding bind(physics.GetGLID());
-        ffglex::ScopedUnitTexture mask(0, fields.mask.Current().GetTextureID());
-        ffglex::ScopedUnitTexture state(1, fields.physics.Current().GetTextureID());
-        ffglex::ScopedUnitTexture springState(2, fields.spring.Current().GetTextureID());
+        ffglex::ScopedTextureUnits textures{{0, fields.mask.CurrentTexture()},
+                                            {1, fields.PhysicsField().GetTextureID()},
+                                            {2, fields.SpringField().GetTextureID()}};
         physics.Set("fieldTex", 0);
         physics.Set("physTex", 1);
         physics.Set("physVTex", 2);
@@ -21,18 +21,17 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         physics.Set("dt", in.step);
         physics.Set("warm", fields.physics.Warm());
         physics.Set("inertia", in.inertia);
-        const framework::PairFramebuffer& next = fields.physicsStep[fields.physics.current ^ 1];
+        const framework::PairFramebuffer& next = fields.physics.NextFramebuffer();
         ffglex::ScopedFBOBinding target(next.GetFBOID());
         glViewport(0, 0, next.GetWidth(), next.GetHeight());
         quad.Draw();
     }
     fields.physics.Flip();
-    fields.spring.current = fields.physics.current;
 
     if (!in.lowPass || !fields.inertia.IsAllocated() || !programs.inertiaLowPass.IsReady()) return;
     ffglex::FFGLShader& lowPass = programs.inertiaLowPass;
     ffglex::ScopedShaderBinding bind(lowPass.GetGLID());
-    ffglex::ScopedUnitTexture state(0, fields.physics.Current().GetTextureID());
+    ffglex::ScopedTextureUnits textures{{0, fields.PhysicsField().GetTextureID()}};
     lowPass.Set("physTex", 0);
     lowPass.Set("aspYX", in.aspYX);
     drawInto(fields.inertia, quad);

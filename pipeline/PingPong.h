@@ -3,28 +3,34 @@
 #pragma once
 
 #include "framework/RenderTarget.h"
+#include "pipeline/FrameGeometry.h"
 
 namespace pipeline {
 
-struct PingPong {
-    framework::RenderTarget targets[2];
-    int current = 0;
-    int warmUp = 2;
+inline constexpr int kWarmUpFrames = 2;
 
-    framework::RenderTarget& Current() { return targets[current]; }
-    framework::RenderTarget& Next() { return targets[current ^ 1]; }
-    // History counts once the counter has run down.
-    float Warm() const { return warmUp < 1 ? 1.0f : 0.0f; }
+class PingPong {
+public:
+    // Releases both targets and allocates them at `size`; clears them when asked. History
+    // restarts. False (with both released) when either cannot be allocated.
+    bool Allocate(const Size& size, GLenum format, bool clear);
+    void Release();
+    bool Allocated() const { return targets_[0].IsAllocated() && targets_[1].IsAllocated(); }
+
+    const framework::RenderTarget& Current() const { return targets_[current_]; }
+    const framework::RenderTarget& Next() const { return targets_[current_ ^ 1]; }
+    GLuint CurrentTexture() const { return Current().GetTextureID(); }
     // After a draw into Next(): it becomes current and the warm-up runs down by one.
-    void Flip() {
-        current ^= 1;
-        if (warmUp > 0) --warmUp;
-    }
-    bool Allocated() const { return targets[0].IsAllocated() && targets[1].IsAllocated(); }
-    void Release() {
-        targets[0].Release();
-        targets[1].Release();
-    }
+    void Flip();
+    // History counts once the counter has run down: 1 then, else 0.
+    float Warm() const { return warmUp_ < 1 ? 1.0f : 0.0f; }
+    bool IsWarm() const { return warmUp_ < 1; }
+    void RestartWarmUp() { warmUp_ = kWarmUpFrames; }
+
+private:
+    framework::RenderTarget targets_[2];
+    int current_ = 0;
+    int warmUp_ = kWarmUpFrames;
 };
 
 }  // namespace pipeline

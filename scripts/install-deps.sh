@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-    libpng-dev libgtest-dev glslang-tools
+    libpng-dev libgtest-dev glslang-tools clang-format
 )
 
 missing=()

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the normal build, then the same
-# tests under the address and undefined-behaviour sanitisers.
+# Installs what is missing, checks the formatting, builds, and runs every test: first the normal
+# build, then the same tests under the address and undefined-behaviour sanitisers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export EGL_PLATFORM=surfaceless
 
+bash scripts/check-format.sh
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure
 

@@ -4,10 +4,17 @@
 
 #include <GL/glew.h>
 
+#include <cassert>
+
 namespace ffglex {
 
 class FFGLScreenQuad {
 public:
+    FFGLScreenQuad() = default;
+    ~FFGLScreenQuad() { assert(vertexArray_ == 0 && vertexBuffer_ == 0); }  // Release ran
+    FFGLScreenQuad(const FFGLScreenQuad&) = delete;
+    FFGLScreenQuad& operator=(const FFGLScreenQuad&) = delete;
+
     bool Initialise();
     void Draw() const;
     void Release();

@@ -50,11 +50,11 @@ bool FFGLShader::Compile(std::string_view vertexText, std::string_view geometryT
     if (vertexText.empty() || fragmentText.empty()) return false;
     FreeGLResources();
     const platform::ContextKey context = platform::currentContextKey();
-    std::string key = host::ProgramCache::makeKey(vertexText, geometryText, fragmentText);
-    program_ = host::ProgramCache::acquire(context, key);
+    std::string key = ffglex::ProgramCache::makeKey(vertexText, geometryText, fragmentText);
+    program_ = ffglex::ProgramCache::acquire(context, key);
     if (program_) return true;
     if (!Link(vertexText, geometryText, fragmentText)) return false;
-    program_ = host::ProgramCache::insert(context, std::move(key), program_.program);
+    program_ = ffglex::ProgramCache::insert(context, std::move(key), program_.program);
     return true;
 }
 
@@ -97,7 +97,7 @@ bool FFGLShader::Link(std::string_view vertexText, std::string_view geometryText
 }
 
 void FFGLShader::FreeGLResources() {
-    host::ProgramCache::release(program_);
+    ffglex::ProgramCache::release(program_);
     locations_.clear();
 }
 

@@ -4,17 +4,20 @@
 
 #include <GL/glew.h>
 
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "host/ProgramCache.h"
+#include "sdk/ProgramCache.h"
 
 namespace ffglex {
 
 class FFGLShader {
 public:
     FFGLShader() = default;
+    // The program reference goes in FreeGLResources, while its context is current.
+    ~FFGLShader() { assert(!program_); }
     FFGLShader(const FFGLShader&) = delete;
     FFGLShader& operator=(const FFGLShader&) = delete;
 
@@ -40,7 +43,7 @@ private:
     bool Link(std::string_view vertexText, std::string_view geometryText,
               std::string_view fragmentText);
 
-    host::ProgramCache::Handle program_;
+    ffglex::ProgramCache::Handle program_;
     std::unordered_map<std::string, GLint> locations_;
 };
 

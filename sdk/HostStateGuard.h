@@ -1,5 +1,7 @@
 // Saves the host's GL state that a plugin call may change and puts it back when the call ends, so
-// the host finds its context as it left it whatever path the call took.
+// the host finds its context as it left it whatever path the call took. In between, the plugin
+// works from a known state: whatever the host left on that would change what a pass draws or
+// uploads (blending, tests, masks, samplers, pixel unpack state) is switched off.
 #pragma once
 
 #include <GL/glew.h>
@@ -11,6 +13,7 @@ namespace ffglex {
 class HostStateGuard {
 public:
     static constexpr int kUnits = 16;
+    static constexpr int kCapabilities = 9;
 
     HostStateGuard();
     ~HostStateGuard();
@@ -18,15 +21,33 @@ public:
     HostStateGuard& operator=(const HostStateGuard&) = delete;
 
 private:
+    struct Blending {
+        GLint sourceRgb = GL_ONE, destinationRgb = GL_ZERO;
+        GLint sourceAlpha = GL_ONE, destinationAlpha = GL_ZERO;
+        GLint equationRgb = GL_FUNC_ADD, equationAlpha = GL_FUNC_ADD;
+        std::array<GLfloat, 4> colour{};
+    };
+    struct PixelStore {
+        GLint alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0, buffer = 0;
+    };
+
+    void save();
+    void neutralise() const;
+
     GLint drawFramebuffer_ = 0, readFramebuffer_ = 0;
     std::array<GLint, 4> viewport_{};
     GLint program_ = 0;
     GLint activeUnit_ = GL_TEXTURE0;
-    std::array<GLint, kUnits> textures_{};
-    GLint vertexArray_ = 0, arrayBuffer_ = 0;
-    GLboolean blend_ = GL_FALSE, depthTest_ = GL_FALSE, cullFace_ = GL_FALSE, scissor_ = GL_FALSE;
+    std::array<GLint, kUnits> textures_{}, samplers_{};
+    GLint vertexArray_ = 0, elementBuffer_ = 0, arrayBuffer_ = 0;
+    std::array<GLboolean, kCapabilities> enabled_{};
+    Blending blending_;
+    std::array<GLint, 4> scissorBox_{};
     std::array<GLboolean, 4> colorMask_{};
+    GLboolean depthMask_ = GL_TRUE;
+    std::array<GLint, 2> polygonMode_{};
     std::array<GLfloat, 4> clearColor_{};
+    PixelStore pack_, unpack_;
 };
 
 }  // namespace ffglex

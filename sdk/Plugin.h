@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/FrameClock.h"
+#include "sdk/FrameClock.h"
 #include "sdk/FFGLPlugin.h"
 #include "sdk/FFGLScreenQuad.h"
 #include "sdk/FFGLShader.h"
@@ -35,7 +35,7 @@ public:
     using CFFGLPluginManager::AddParam;
     using CFFGLPluginManager::SetParamDisplayName;
 
-    const host::FrameClock& GetClock() const { return clock_; }
+    const ffglqs::FrameClock& GetClock() const { return clock_; }
     double GetHostTime() const { return hostTime_; }
     float GetBarPhase() const { return barPhase_; }
 
@@ -60,7 +60,7 @@ protected:
 
 private:
     std::string fragmentShader_;
-    host::FrameClock clock_;
+    ffglqs::FrameClock clock_;
 };
 
 }  // namespace ffglqs

@@ -4,6 +4,9 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 namespace ffglex {
 
 // Binds a framebuffer for drawing and reading; restores the draw and read framebuffers that were
@@ -58,16 +61,29 @@ public:
         : ScopedTextureBinding(GL_TEXTURE_2D, texture) {}
 };
 
-// Binds a texture on a unit and leaves unit 0 active, both undone at the end of the scope.
-class ScopedUnitTexture {
+// Binds 2D textures on texture units and unbinds exactly the units it bound, at the end of the
+// scope or on Unbind, leaving unit 0 active either way. The one way the framework binds the
+// textures of a pass; an effect keeps one as a member to span its Bind/Unbind input hooks.
+class ScopedTextureUnits {
 public:
-    ScopedUnitTexture(GLuint unit, GLuint texture);
-    ~ScopedUnitTexture();
-    ScopedUnitTexture(const ScopedUnitTexture&) = delete;
-    ScopedUnitTexture& operator=(const ScopedUnitTexture&) = delete;
+    struct UnitTexture {
+        GLuint unit;
+        GLuint texture;
+    };
+
+    ScopedTextureUnits() = default;
+    ScopedTextureUnits(std::initializer_list<UnitTexture> bindings);
+    ~ScopedTextureUnits() { Unbind(); }
+    ScopedTextureUnits(const ScopedTextureUnits&) = delete;
+    ScopedTextureUnits& operator=(const ScopedTextureUnits&) = delete;
+
+    // Binds `texture` on `unit` (below 32) and leaves unit 0 active.
+    void Bind(GLuint unit, GLuint texture);
+    // Binds texture 0 on every unit bound since the last Unbind; nothing when there is none.
+    void Unbind();
 
 private:
-    GLuint unit_;
+    std::uint32_t bound_ = 0;  // one bit per unit
 };
 
 }  // namespace ffglex

@@ -9,13 +9,15 @@ struct FramePath {
     float renderScale;  // Render_Scale option index: 1 Full, 3 50%
     float motionMode;   // Motion_Mode: 1 asks for motion reveal
     float scope;        // Scope: 0 Full Frame, 1 Person
+    float studio3D;     // Studio_3D: above 0 lights the output as a relief
 };
 
 inline constexpr FramePath kFramePaths[] = {
-    {"direct", 1.0f, 0.0f, 1.0f},
-    {"scaled through the blit", 3.0f, 0.0f, 1.0f},
-    {"motion reveal", 1.0f, 1.0f, 1.0f},
-    {"full frame without stabiliser", 1.0f, 0.0f, 0.0f},
+    {"direct", 1.0f, 0.0f, 1.0f, 0.0f},
+    {"scaled through the blit", 3.0f, 0.0f, 1.0f, 0.0f},
+    {"motion reveal", 1.0f, 1.0f, 1.0f, 0.0f},
+    {"Studio_3D relief", 1.0f, 0.0f, 1.0f, 0.8f},
+    {"full frame without stabiliser", 1.0f, 0.0f, 0.0f, 0.0f},
 };
 
 }  // namespace testpaths

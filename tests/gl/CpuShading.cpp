@@ -92,9 +92,9 @@ Vec3 hueRGB(float h, float sat) {
 }
 
 Pixel sampleLinear(const std::vector<Pixel>& texels, int w, int h, float u, float v) {
-    const float x = u * w - 0.5f, y = v * h - 0.5f;
+    const float x = u * static_cast<float>(w) - 0.5f, y = v * static_cast<float>(h) - 0.5f;
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - x0, fy = y - y0;
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     auto at = [&](int i, int j) -> const Pixel& {
         return texels[static_cast<size_t>(std::clamp(j, 0, h - 1) * w + std::clamp(i, 0, w - 1))];
     };

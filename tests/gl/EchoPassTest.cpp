@@ -56,7 +56,9 @@ template <typename F>
 std::vector<Pixel> texelsOf(int w, int h, F&& f) {
     std::vector<Pixel> texels;
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) texels.push_back(f((i + 0.5f) / w, (j + 0.5f) / h));
+        for (int i = 0; i < w; ++i)
+            texels.push_back(f((static_cast<float>(i) + 0.5f) / static_cast<float>(w),
+                               (static_cast<float>(j) + 0.5f) / static_cast<float>(h)));
     return texels;
 }
 
@@ -113,7 +115,8 @@ TEST_F(EchoPassTest, DriftAndZoomMoveTheEchoAboutTheCentre) {
         const std::vector<Pixel> out = runEcho(input, prev, u);
         for (int j = 1; j < size - 1; j += 7) {
             for (int i = 1; i < size - 1; i += 7) {
-                const float x = (i + 0.5f) / size, y = (j + 0.5f) / size;
+                const float x = (static_cast<float>(i) + 0.5f) / size,
+                            y = (static_cast<float>(j) + 0.5f) / size;
                 const float scale = 1.0f - m.zoom * 0.012f;
                 const float px = (x - 0.5f) * scale + 0.5f - m.driftX * 0.003f;
                 const float py = (y - 0.5f) * scale + 0.5f - m.driftY * 0.003f;
@@ -161,7 +164,8 @@ TEST_F(EchoPassTest, LiveFrameIsReadOnlyInsideThePicture) {
     std::vector<Pixel> texels;
     for (int j = 0; j < hh; ++j)
         for (int i = 0; i < hw; ++i)
-            texels.push_back(i < w && j < h ? Pixel{i / 16.0f, j / 8.0f, 0.5f, 1}
+            texels.push_back(i < w && j < h ? Pixel{static_cast<float>(i) / 16.0f,
+                                                    static_cast<float>(j) / 8.0f, 0.5f, 1}
                                             : Pixel{1, 0, 0, 1});
     Target input(hw, hh), prev(w, h, GL_RGBA16F);
     input.upload(texels);
@@ -175,8 +179,10 @@ TEST_F(EchoPassTest, LiveFrameIsReadOnlyInsideThePicture) {
     const std::vector<Pixel> out = runEcho(input, prev, u);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            EXPECT_PIXEL_NEAR(out[static_cast<size_t>(j * w + i)],
-                              (Pixel{i / 16.0f, j / 8.0f, 0.5f, 1}), 2e-3f)
+            EXPECT_PIXEL_NEAR(
+                out[static_cast<size_t>(j * w + i)],
+                (Pixel{static_cast<float>(i) / 16.0f, static_cast<float>(j) / 8.0f, 0.5f, 1}),
+                2e-3f)
                 << "at texel (" << i << ", " << j << ")";
 }
 

@@ -7,6 +7,7 @@
 #include "pipeline/FieldSet.h"
 #include "pipeline/InputStabiliser.h"
 #include "tests/FramePaths.h"
+#include "tests/ParameterTable.h"
 #include "tests/gl/ProbeTest.h"
 
 namespace gltest {
@@ -18,8 +19,7 @@ using FramePipelineTest = ProbeTest;
 constexpr FFGLViewportStruct kWide{0, 0, 96, 16};
 
 const framework::RenderTarget& currentMaskField(const ProbeEffect& effect) {
-    const pipeline::PingPong& mask = effect.GetPipeline().GetFields().mask;
-    return mask.targets[mask.current];
+    return effect.GetPipeline().GetFields().mask.Current();
 }
 
 TEST_F(FramePipelineTest, InstancesAtOneScaleAndSizeShareOneScaledOutputTarget) {
@@ -33,7 +33,7 @@ TEST_F(FramePipelineTest, InstancesAtOneScaleAndSizeShareOneScaledOutputTarget) 
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     for (ProbeEffect* effect : {first, second}) {
-        setParameter(effect, "Render_Scale", 2.0f);  // 75%
+        setParameter(effect, "Render_Scale", testparams::optionValue("Render_Scale", "75%"));
         setParameter(effect, "Hits", 0.0f);
         EXPECT_EQ(process(effect, input, output, kWide), ffgl::kSuccess);
         // 96 x 16 at 0.75 is 72 x 12, raised to the 16-row minimum.
@@ -138,6 +138,7 @@ TEST_F(FramePipelineTest, RenderLeavesUnitOneActiveAndRestoresItsBindingsOnEvery
         setParameter(effect, "Render_Scale", path.renderScale);
         setParameter(effect, "Motion_Mode", path.motionMode);
         setParameter(effect, "Scope", path.scope);
+        setParameter(effect, "Studio_3D", path.studio3D);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, hostReadSide.framebuffer());
         glActiveTexture(GL_TEXTURE0);
         EXPECT_EQ(process(effect, input, host, offset, Route::Unguarded), ffgl::kSuccess);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "glsl/fullscreen_vert.h"
-#include "runner/EglContext.h"
+#include "runner/host/EglContext.h"
 
 namespace gltest {
 

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "framework/ShaderAssembly.h"
-#include "glsl/pulsetrail_body.h"
+#include "effect/Pulsetrail.h"
 #include "sdk/ShaderText.h"
 #include "tests/gl/CpuShading.h"
 #include "tests/gl/GLTestFixture.h"
@@ -18,12 +16,6 @@ namespace {
 
 using gltest::Pixel;
 using gltest::Target;
-
-const std::vector<std::string> kParameterNames = {
-    "Interval",     "Decay",     "Hits",   "Hue",         "Tint",     "Drift_X",
-    "Drift_Y",      "Zoom",      "Mix",    "Motion_Mode", "Motion",   "Motion_Sens",
-    "Motion_Decay", "Studio_3D", "Debris", "Collide",     "Ground",   "Material",
-    "Edge_Smooth",  "Inertia",   "Scope",  "Mask_Source", "Luma_Key", "Render_Scale"};
 
 struct Look {
     float hue = 0.6f, tint = 0, mix = 1, hits = 0, beatClock = 0, scope = 0;
@@ -63,17 +55,18 @@ Pixel lookPixel(const Pixel& input, const Pixel& echo, float px, float py, const
 
 // Texel (i, j) of a w x h output in P space.
 std::array<float, 2> pOfTexel(int i, int j, int w, int h) {
-    return {(i + 0.5f) / w * (static_cast<float>(w) / h), (j + 0.5f) / h};
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    return {(static_cast<float>(i) + 0.5f) / fw * (fw / fh), (static_cast<float>(j) + 0.5f) / fh};
 }
 
 class LookShaderTest : public gltest::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        const std::string main =
-            framework::assembleMainText(glsl::pulsetrail_body, {true, true, true, false});
+        // The main program exactly as the effect compiles it.
+        const Pulsetrail effect;
         program_ = gltest::buildProgram(ffglqs::effectVertexText(),
-                                        ffglqs::withFragmentHeader(kParameterNames, main));
+                                        effect.WithFragmentHeader(effect.GetMainText()));
         ASSERT_NE(program_, 0u);
     }
     void TearDown() override {

@@ -72,7 +72,8 @@ protected:
         draw(program, field, [&] {
             bindTexture(program, "inputTexture", 0, source.texture());
             setVec2(program, "maxUV", maxU, maxV);
-            setVec2(program, "fieldTexel", 1.0f / width, 1.0f / height);
+            setVec2(program, "fieldTexel", 1.0f / static_cast<float>(width),
+                    1.0f / static_cast<float>(height));
             setFloat(program, "maskMode", static_cast<float>(mode));
             setFloat(program, "lumaKey", lumaKey);
         });
@@ -84,12 +85,12 @@ protected:
         FieldProgram program(glsl::blur_frag);
         draw(program, b, [&] {
             bindTexture(program, "src", 0, a.texture());
-            setVec2(program, "dir", 1.0f / a.width(), 0.0f);
+            setVec2(program, "dir", 1.0f / static_cast<float>(a.width()), 0.0f);
             setFloat(program, "passIndex", 0.0f);
         });
         draw(program, a, [&] {
             bindTexture(program, "src", 0, b.texture());
-            setVec2(program, "dir", 0.0f, 1.0f / a.height());
+            setVec2(program, "dir", 0.0f, 1.0f / static_cast<float>(a.height()));
             setFloat(program, "passIndex", 1.0f);
         });
     }

@@ -78,7 +78,8 @@ protected:
             bindTexture(program, "inputTexture", 0, source.texture());
             bindTexture(program, "prevTex", 1, prev.texture());
             setVec2(program, "maxUV", maxU, maxV);
-            setVec2(program, "fieldTexel", 1.0f / previous.width(), 1.0f / previous.height());
+            setVec2(program, "fieldTexel", 1.0f / static_cast<float>(previous.width()),
+                    1.0f / static_cast<float>(previous.height()));
             setFloat(program, "sens", m.sens);
             setFloat(program, "decay", m.decay);
             setFloat(program, "warm", m.warm);
@@ -98,7 +99,7 @@ protected:
             bindTexture(program, "curTex", 0, curTarget.texture());
             bindTexture(program, "prevTex", 1, prevTarget.texture());
             bindTexture(program, "histTex", 2, histTarget.texture());
-            setVec2(program, "texel", 1.0f / w, 1.0f / h);
+            setVec2(program, "texel", 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
             setFloat(program, "thr", m.thr);
             setFloat(program, "decay", m.decay);
             setFloat(program, "warm", m.warm);

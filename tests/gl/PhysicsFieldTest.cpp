@@ -64,7 +64,8 @@ protected:
             bindTexture(program_, "fieldTex", 0, fieldTarget.texture());
             bindTexture(program_, "physTex", 1, physics.texture());
             bindTexture(program_, "physVTex", 2, spring.texture());
-            setVec2(program_, "fieldTexel", 1.0f / w, 1.0f / h);
+            setVec2(program_, "fieldTexel", 1.0f / static_cast<float>(w),
+                    1.0f / static_cast<float>(h));
             setFloat(program_, "dt", float(m.dt));
             setFloat(program_, "warm", float(m.warm));
             setFloat(program_, "inertia", float(m.inertia));

@@ -1,6 +1,7 @@
 // What a host's resize does to the targets that follow the viewport: the analysis fields keep
 // their targets and history while the aspect ratio stays and restart when it changes; the echo
 // targets follow every size and restart empty while the capture timing runs on.
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -19,17 +20,17 @@ Pixel grey(int level) {
     return {v, v, v, 1.0f};
 }
 
-const framework::RenderTarget& current(const pipeline::PingPong& pair) {
-    return pair.targets[pair.current];
-}
-
 std::vector<GLuint> fieldTextures(const pipeline::FieldSet& fields) {
     std::vector<GLuint> names = {fields.rawMask[0].GetTextureID(), fields.rawMask[1].GetTextureID(),
                                  fields.inertia.GetTextureID()};
-    for (const pipeline::PingPong* pair :
-         {&fields.mask, &fields.motion, &fields.physics, &fields.spring})
-        for (const framework::RenderTarget& target : pair->targets)
-            names.push_back(target.GetTextureID());
+    for (const pipeline::PingPong* pair : {&fields.mask, &fields.motion})
+        for (const framework::RenderTarget* target : {&pair->Current(), &pair->Next()})
+            names.push_back(target->GetTextureID());
+    for (int output : {pipeline::FieldSet::kSpringOutput, pipeline::FieldSet::kPhysicsOutput})
+        for (const framework::RenderTarget* target :
+             {&fields.physics.Current(output), &fields.physics.Next(output)})
+            names.push_back(target->GetTextureID());
+    std::sort(names.begin(), names.end());  // which side is current changes every frame
     return names;
 }
 
@@ -54,7 +55,7 @@ protected:
         input.upload(uniformPicture(32, 18, grey(level)));
         EXPECT_EQ(process(effect, input, output, {0, 0, 32, 18}), ffgl::kSuccess);
         const pipeline::FieldSet& fields = effect->GetPipeline().GetFields();
-        return {centreTexel(current(fields.mask))[3], centreTexel(current(fields.motion))[1]};
+        return {centreTexel(fields.mask.Current())[3], centreTexel(fields.motion.Current())[1]};
     }
 };
 
@@ -87,8 +88,9 @@ TEST_F(FieldResize, SameAspectKeepsTheFieldTargetsAndAnAspectChangeRestartsThem)
     }
     EXPECT_EQ(fields.GetSize(), (pipeline::Size{480, 240}));
     for (const framework::RenderTarget* target :
-         {&fields.rawMask[0], &fields.rawMask[1], &fields.inertia, &fields.mask.targets[1],
-          &fields.motion.targets[1], &fields.physics.targets[1], &fields.spring.targets[1]}) {
+         {&fields.rawMask[0], &fields.rawMask[1], &fields.inertia, &fields.mask.Next(),
+          &fields.motion.Next(), &fields.physics.Next(pipeline::FieldSet::kPhysicsOutput),
+          &fields.physics.Next(pipeline::FieldSet::kSpringOutput)}) {
         EXPECT_EQ(target->GetWidth(), 480);
         EXPECT_EQ(target->GetHeight(), 240);
     }

@@ -1,6 +1,7 @@
 // --param texts of the renderer resolved against the parameters the plugin reported.
 #include "PluginHost.h"
-#include "runner/ParameterSetting.h"
+#include "runner/host/ParameterSetting.h"
+#include "tests/ParameterTable.h"
 
 namespace hosttest {
 namespace {
@@ -10,23 +11,24 @@ using ParameterSettingTest = PluginTest;
 TEST_F(ParameterSettingTest, NamesAndOptionLabelsResolve) {
     struct Case {
         const char* text;
-        FFUInt32 index;
+        const char* name;
         float value;
     };
     const Case cases[] = {
-        {"Interval=10", 0, 10.0f},
-        {"Drift_X=-0.25", 5, -0.25f},
-        {"Inertia=2", 19, 2.0f},
-        {"Scope=Full Frame", 20, 0.0f},
-        {"Scope=1", 20, 1.0f},
-        {"Render_Scale=50%", 23, 3.0f},
-        {"Mask_Source=Alpha (Mattekit)", 21, 0.0f},
+        {"Interval=10", "Interval", 10.0f},
+        {"Drift_X=-0.25", "Drift_X", -0.25f},
+        {"Inertia=2", "Inertia", 2.0f},
+        {"Scope=Full Frame", "Scope", testparams::optionValue("Scope", "Full Frame")},
+        {"Scope=1", "Scope", 1.0f},
+        {"Render_Scale=50%", "Render_Scale", testparams::optionValue("Render_Scale", "50%")},
+        {"Mask_Source=Alpha (Mattekit)", "Mask_Source",
+         testparams::optionValue("Mask_Source", "Alpha (Mattekit)")},
     };
     for (const Case& c : cases) {
         std::string error;
         const auto setting = runner::ParameterSetting::resolve(c.text, plugin().parameters, error);
         ASSERT_TRUE(setting.has_value()) << c.text << ": " << error;
-        EXPECT_EQ(setting->index, c.index) << c.text;
+        EXPECT_EQ(setting->index, testparams::parameterIndex(c.name)) << c.text;
         EXPECT_EQ(setting->value, c.value) << c.text;
     }
 }

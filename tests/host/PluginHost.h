@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Pictures.h"
-#include "runner/EffectSession.h"
-#include "runner/EglContext.h"
-#include "runner/HostDriver.h"
-#include "runner/PluginDescription.h"
-#include "runner/PluginLibrary.h"
+#include "runner/host/EffectSession.h"
+#include "runner/host/EglContext.h"
+#include "runner/host/HostDriver.h"
+#include "runner/host/PluginDescription.h"
+#include "runner/host/PluginLibrary.h"
 
 namespace hosttest {
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "PluginHost.h"
+#include "tests/ParameterTable.h"
 
 namespace hosttest {
 namespace {
@@ -59,7 +60,8 @@ TEST_F(RenderScaleTest, HalfScaleFillsTheViewportThroughTheBlitAndMatchesFullSca
     };
     // "Full Frame" without motion reveal: the host's input reaches the main pass unstabilised, so
     // the two frames differ by the render scale and the blit alone.
-    for (const Setting& setting : {Setting{full, 1.0f}, Setting{half, 3.0f}}) {
+    for (const Setting& setting : {Setting{full, testparams::optionValue("Render_Scale", "Full")},
+                                   Setting{half, testparams::optionValue("Render_Scale", "50%")}}) {
         setParameter(setting.session->instance(), "Hits", 0.0f);
         setParameter(setting.session->instance(), "Scope", 0.0f);
         setParameter(setting.session->instance(), "Render_Scale", setting.renderScale);

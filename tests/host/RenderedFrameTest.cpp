@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PluginHost.h"
-#include "runner/HostTexture.h"
+#include "runner/host/HostTexture.h"
 
 namespace hosttest {
 namespace {

@@ -1,7 +1,7 @@
 // The benchmark's command line.
 #include <gtest/gtest.h>
 
-#include "runner/BenchmarkOptions.h"
+#include "runner/bench/BenchmarkOptions.h"
 
 namespace runner {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/FrameClock.h"
+#include "sdk/FrameClock.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class HostClockModeTest : public ::testing::TestWithParam<HostClockCase> {};
 
 TEST_P(HostClockModeTest, FoldsAndLimitsTheHostTime) {
     const HostClockCase& c = GetParam();
-    host::FrameClock clock(0);
+    ffglqs::FrameClock clock(0);
     for (double t : c.hostTimes) clock.update(t, true, 0);
     EXPECT_FLOAT_EQ(clock.time(), c.time) << c.what;
     EXPECT_FLOAT_EQ(clock.deltaTime(), c.deltaTime) << c.what;
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostClockCase{"no host time leaves 0", {0.0, 0.0}, 0.0f, 0.0f}));
 
 TEST(HostClockMode, ANonNumberHostTimeGivesZeroStep) {
-    host::FrameClock clock(0);
+    ffglqs::FrameClock clock(0);
     clock.update(1.0, true, 0);
     clock.update(NAN, true, 0);
     EXPECT_TRUE(std::isnan(clock.time()));
@@ -46,7 +46,7 @@ TEST(HostClockMode, ANonNumberHostTimeGivesZeroStep) {
 }
 
 TEST(HostClockMode, FoldAtMultipleOf4096GivesZeroStep) {
-    host::FrameClock clock(0);
+    ffglqs::FrameClock clock(0);
     clock.update(4096.0 - 1.0 / 60, true, 0);
     clock.update(4096.0, true, 0);
     EXPECT_FLOAT_EQ(clock.time(), 0.0f);
@@ -55,7 +55,7 @@ TEST(HostClockMode, FoldAtMultipleOf4096GivesZeroStep) {
 
 TEST(WallClockMode, FirstDeltaIsTheTimeSinceConstruction) {
     const std::int64_t start = 1'700'000'000'000'000'000;
-    host::FrameClock clock(start);
+    ffglqs::FrameClock clock(start);
     clock.update(123.0, false, start + 7'500'000'000);  // the host time is ignored here
     EXPECT_FLOAT_EQ(clock.time(), 7.5f);
     EXPECT_FLOAT_EQ(clock.deltaTime(), 7.5f);
@@ -66,7 +66,7 @@ TEST(WallClockMode, FirstDeltaIsTheTimeSinceConstruction) {
 }
 
 TEST(WallClockMode, ASystemClockSetBackShowsAsNegativeStep) {
-    host::FrameClock clock(1'000'000'000);
+    ffglqs::FrameClock clock(1'000'000'000);
     clock.update(0.0, false, 3'000'000'000);
     clock.update(0.0, false, 2'000'000'000);
     EXPECT_FLOAT_EQ(clock.deltaTime(), -1.0f);

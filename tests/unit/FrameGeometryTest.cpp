@@ -6,12 +6,15 @@
 #include "framework/FrameworkSettings.h"
 #include "pipeline/FrameGeometry.h"
 
-namespace pipeline {
+namespace framework {
 
 std::ostream& operator<<(std::ostream& out, const Size& size) {
     return out << size.width << " x " << size.height;
 }
 
+}  // namespace framework
+
+namespace pipeline {
 namespace {
 
 TEST(FrameGeometryTest, NearestRoundsHalvesAwayFromZero) {
@@ -178,6 +181,55 @@ TEST(FrameGeometryTest, PreTargetSizeKeepsRowsThenTheBudget) {
     for (const auto& c : cases)
         EXPECT_EQ(preTargetSize(c.render, c.render.height, c.settings), c.expected)
             << "render " << c.render;
+}
+
+TEST(FrameGeometryTest, EchoIntervalIsTheDelayParameterAtLeastTwoHundredthsOrTheSetting) {
+    EXPECT_DOUBLE_EQ(echoInterval(0.01f, 0.1f), 0.02);
+    EXPECT_DOUBLE_EQ(echoInterval(0.0f, 0.1f), 0.02);
+    EXPECT_DOUBLE_EQ(echoInterval(0.5f, 0.1f), 0.5);
+    // Without a Delay parameter the setting stands, also below 0.02 s.
+    EXPECT_DOUBLE_EQ(echoInterval(std::nullopt, 0.01f), static_cast<double>(0.01f));
+}
+
+TEST(FrameGeometryTest, EchoCaptureIsDueAfterTheIntervalAndRefillsAfterAPause) {
+    const struct {
+        double time, clock;
+        bool reallocated;
+        EchoCapture expected;
+    } cases[] = {
+        {1.0, -1.0, false, EchoCapture::Refill},  // nothing captured yet
+        {1.05, 1.0, true, EchoCapture::Refill},   // new slots
+        {1.05, 1.0, false, EchoCapture::None},
+        {1.1, 1.0, false, EchoCapture::Single},  // exactly the interval
+        {2.5, 1.0, false, EchoCapture::Single},  // a pause of exactly 1.5 s
+        {3.0, 1.0, false, EchoCapture::Refill},  // a pause of 2 s
+        {0.5, 1.0, false, EchoCapture::Refill},  // the host time went backwards
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(echoCapture(c.time, c.clock, 0.1, c.reallocated), c.expected)
+            << c.time << " after " << c.clock << (c.reallocated ? ", reallocated" : "");
+}
+
+TEST(FrameGeometryTest, StateStepRestartsTheMemoryAfterAPauseOrAReallocation) {
+    const struct {
+        double time, clock;
+        bool reallocated;
+        StateStep expected;
+    } cases[] = {
+        {1.0, -1.0, false, {1.0f / 60.0f, true}},  // no previous state frame
+        {2.2, 1.0, false, {1.0f / 60.0f, true}},   // 1.2 s later
+        {0.9, 1.0, false, {1.0f / 60.0f, true}},   // backwards
+        {1.02, 1.0, true, {1.0f / 60.0f, true}},
+        {1.5, 1.0, false, {1.0f / 15.0f, false}},  // 0.5 s later
+        {2.0, 1.0, false, {1.0f / 15.0f, false}},  // exactly 1 s: still the same memory
+        {1.0, 1.0, false, {1.0f / 240.0f, false}},
+        {1.02, 1.0, false, {0.02f, false}},
+    };
+    for (const auto& c : cases) {
+        const StateStep step = stateStep(c.time, c.clock, c.reallocated);
+        EXPECT_NEAR(step.step, c.expected.step, 1e-6f) << c.time << " after " << c.clock;
+        EXPECT_EQ(step.restart, c.expected.restart) << c.time << " after " << c.clock;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "effect/Pulsetrail.h"
 #include "framework/FXBase.h"
+#include "tests/ParameterTable.h"
 
 namespace {
 
@@ -35,54 +36,30 @@ bool defines(const FXBase& effect, const std::string& line) {
     return effect.GetMainText().find(line) != std::string::npos;
 }
 
-TEST(PulsetrailParameters, TheHostSeesTwentyFourInOrder) {
+TEST(PulsetrailParameters, MatchTheTableInOrder) {
     const Pulsetrail effect;
-    const std::vector<std::string> expected = {
-        "Interval",     "Decay",     "Hits",   "Hue",         "Tint",     "Drift_X",
-        "Drift_Y",      "Zoom",      "Mix",    "Motion_Mode", "Motion",   "Motion_Sens",
-        "Motion_Decay", "Studio_3D", "Debris", "Collide",     "Ground",   "Material",
-        "Edge_Smooth",  "Inertia",   "Scope",  "Mask_Source", "Luma_Key", "Render_Scale"};
-    EXPECT_EQ(names(effect), expected);
-}
-
-TEST(PulsetrailParameters, DefaultsRangesTypesAndDisplayNames) {
-    const Pulsetrail effect;
-    struct Expect {
-        FFUInt32 index;
-        FFUInt32 type;
-        float defaultValue, min, max;
-        const char* displayName;
-    };
-    const Expect table[] = {
-        {0, ffgl::kParamStandard, 4.0f, 1.0f, 30.0f, "Interval"},
-        {1, ffgl::kParamStandard, 0.88f, 0.0f, 0.99f, "Decay"},
-        {5, ffgl::kParamStandard, 0.0f, -1.0f, 1.0f, "Drift X"},
-        {8, ffgl::kParamStandard, 1.0f, 0.0f, 1.0f, "Mix"},
-        {9, ffgl::kParamOption, 0.0f, 0.0f, 1.0f, "Motion Mode"},
-        {12, ffgl::kParamStandard, 0.92f, 0.0f, 0.99f, "Motion Decay"},
-        {13, ffgl::kParamStandard, 0.0f, 0.0f, 1.0f, "Studio 3D"},
-        {17, ffgl::kParamOption, 0.0f, 0.0f, 11.0f, "Material"},
-        {19, ffgl::kParamStandard, 1.0f, 0.0f, 2.0f, "Inertia"},
-        {20, ffgl::kParamOption, 1.0f, 0.0f, 1.0f, "Scope"},
-        {21, ffgl::kParamOption, 0.0f, 0.0f, 1.0f, "Mask Source"},
-        {23, ffgl::kParamOption, 0.0f, 0.0f, 3.0f, "Render Scale"},
-    };
-    for (const Expect& e : table) {
-        const ffglqs::Param* param = effect.GetParamInfo(e.index);
-        ASSERT_NE(param, nullptr) << e.index;
-        EXPECT_EQ(param->GetType(), e.type) << param->GetName();
-        EXPECT_EQ(param->GetDefault(), e.defaultValue) << param->GetName();
-        EXPECT_EQ(param->GetValue(), e.defaultValue) << param->GetName();
-        EXPECT_EQ(param->GetRange().min, e.min) << param->GetName();
-        EXPECT_EQ(param->GetRange().max, e.max) << param->GetName();
-        EXPECT_EQ(param->GetDisplayName(), e.displayName);
+    EXPECT_EQ(names(effect), testparams::pulsetrailParameterNames());
+    const auto& table = testparams::pulsetrailParameters();
+    for (FFUInt32 i = 0; i < table.size(); ++i) {
+        const testparams::ExpectedParameter& want = table[i];
+        SCOPED_TRACE(want.name);
+        const ffglqs::Param* param = effect.GetParamInfo(i);
+        ASSERT_NE(param, nullptr);
+        EXPECT_EQ(param->GetType(), want.kind == testparams::Kind::Option ? ffgl::kParamOption
+                                                                          : ffgl::kParamStandard);
+        EXPECT_EQ(param->GetDefault(), want.defaultValue);
+        EXPECT_EQ(param->GetValue(), want.defaultValue);
+        EXPECT_EQ(param->GetRange().min, want.minimum);
+        EXPECT_EQ(param->GetRange().max, want.maximum);
+        EXPECT_EQ(param->GetDisplayName(), want.displayName);
+        const auto& options = param->GetOptions();
+        ASSERT_EQ(options.size(), want.options.size());
+        for (std::size_t e = 0; e < options.size(); ++e) {
+            EXPECT_EQ(options[e].name, want.options[e]);
+            EXPECT_EQ(options[e].value, static_cast<float>(e));
+        }
     }
-    const auto& materials = effect.GetParamInfo(17)->GetOptions();
-    ASSERT_EQ(materials.size(), 12u);
-    EXPECT_EQ(materials[8].name, "Light");
-    EXPECT_EQ(materials[8].value, 8.0f);
-    EXPECT_EQ(effect.GetParamInfo(21)->GetOptions()[0].name, "Alpha (Mattekit)");
-    EXPECT_EQ(effect.GetParamInfo(24), nullptr);
+    EXPECT_EQ(effect.GetParamInfo(static_cast<FFUInt32>(table.size())), nullptr);
 }
 
 TEST(PulsetrailParameters, FrameworkFlagsAndTexts) {

@@ -2,7 +2,7 @@
 // against the yardstick run paired with each.
 #include <gtest/gtest.h>
 
-#include "runner/TimingComparison.h"
+#include "runner/bench/TimingComparison.h"
 
 namespace runner {
 namespace {

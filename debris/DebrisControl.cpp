@@ -1,0 +1,60 @@
+#include "debris/DebrisControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "debris/MaterialPresets.h"
+#include "framework/Size.h"
+
+namespace debris {
+
+namespace {
+
+constexpr float kClockWrap = 4096.0f;
+constexpr std::uint64_t kSeedPeriod = 9973;
+constexpr float kSeedStep = 0.61803f;
+
+float finiteIn(float value, float low, float high, float fallback) {
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+}  // namespace
+
+int materialOption(float value) {
+    if (!std::isfinite(value)) return kMaterialNone;
+    return std::clamp(framework::nearest(std::clamp(value, -1.0f, 12.0f)), kMaterialNone,
+                      kMaterialLast);
+}
+
+int presetIndex(int materialOption, int autoMaterial) {
+    const int index =
+        materialOption == kMaterialAuto ? autoMaterial : materialOption - kMaterialFirstPreset;
+    return std::clamp(index, 0, kMaterialCount - 1);
+}
+
+DebrisSettings resolveDebrisSettings(const DebrisParameters& parameters, int autoMaterial) {
+    const int option = materialOption(parameters.material);
+    const float amount = finiteIn(parameters.debris, 0.0f, 1.0f, 0.0f);
+    const int preset = presetIndex(option, autoMaterial);
+    return {
+        .active = option != kMaterialNone && amount > kAmountThreshold,
+        .preset = preset,
+        .amount = amount,
+        .collide = finiteIn(parameters.collide, 0.0f, 1.0f, kMissingParameterValues.collide) *
+                   materialPreset(preset).collideFactor,
+        .ground = finiteIn(parameters.ground, 0.0f, 1.0f, kMissingParameterValues.ground),
+        .inertia = finiteIn(parameters.inertia, 0.0f, 2.0f, kMissingParameterValues.inertia),
+    };
+}
+
+float advanceDebrisClock(float clock, float step) {
+    const float next = std::fmod(clock + step, kClockWrap);
+    // A clock that went non-finite would stay so for good; it restarts instead.
+    return std::isfinite(next) && next >= 0.0f ? next : 0.0f;
+}
+
+float debrisSeed(std::uint64_t frameCounter) {
+    return static_cast<float>(frameCounter % kSeedPeriod) * kSeedStep + 1.0f;
+}
+
+}  // namespace debris

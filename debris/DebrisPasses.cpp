@@ -1,0 +1,133 @@
+#include "debris/DebrisPasses.h"
+
+#include "framework/PassDraw.h"
+#include "sdk/ScopedBindings.h"
+
+namespace debris {
+
+namespace {
+
+// Texture units of the simulation pass.
+constexpr GLuint kSimSource = 0, kSimState0 = 1, kSimState1 = 2, kSimState2 = 3, kSimState3 = 7,
+                 kSimPhysics = 4, kSimMask = 5, kSimMotion = 6;
+// Texture units of the atlas pass.
+constexpr GLuint kAtlasSource = 0, kAtlasPrevious = 1, kAtlasState0 = 2, kAtlasState2 = 3;
+// Texture units of the render pass: the source, the atlas, then state 0..3.
+constexpr GLuint kRenderSource = 0, kRenderAtlas = 1, kRenderState0 = 2;
+
+void setSampler(ffglex::FFGLShader& program, const char* name, GLuint unit) {
+    program.Set(name, static_cast<int>(unit));
+}
+
+}  // namespace
+
+void runSimulation(DebrisPrograms& programs, const DebrisTargets& targets,
+                   const SimulationInputs& in, const ffglex::FFGLScreenQuad& quad) {
+    ffglex::FFGLShader& sim = programs.simulation;
+    ffglex::ScopedShaderBinding use(sim.GetGLID());
+    const bool useMotion = in.motionField != 0;
+    ffglex::ScopedTextureUnits textures{
+        {kSimSource, in.source},
+        {kSimState0, targets.ReadState(0).GetTextureID()},
+        {kSimState1, targets.ReadState(1).GetTextureID()},
+        {kSimState2, targets.ReadState(2).GetTextureID()},
+        {kSimState3, targets.ReadState(3).GetTextureID()},
+        {kSimPhysics, in.physicsField},
+        {kSimMask, in.maskField},
+        {kSimMotion, useMotion ? in.motionField : in.maskField},
+    };
+    setSampler(sim, "fxTex", kSimSource);
+    setSampler(sim, "s0Tex", kSimState0);
+    setSampler(sim, "s1Tex", kSimState1);
+    setSampler(sim, "s2Tex", kSimState2);
+    setSampler(sim, "s3Tex", kSimState3);
+    setSampler(sim, "physTex", kSimPhysics);
+    setSampler(sim, "fieldTex", kSimMask);
+    setSampler(sim, "motionTex", kSimMotion);
+
+    const MaterialPreset& m = in.preset;
+    sim.Set("useMotion", useMotion ? 1.0f : 0.0f);
+    sim.Set("mSizeBy", m.sizeBy);
+    sim.Set("mRest", m.rest);
+    sim.Set("mFric", m.fric);
+    sim.Set("mCollide", in.collide);
+    sim.Set("mFloor", in.ground);
+    sim.Set("dt", in.step);
+    sim.Set("amount", in.amount);
+    sim.Set("inertia", in.inertia);
+    sim.Set("seed", in.seed);
+    sim.Set("aspect", in.aspect);
+    sim.Set("mG", m.g);
+    sim.Set("mTau", m.tau);
+    sim.Set("mInherit", m.inherit);
+    sim.Set("mPop", m.pop);
+    sim.Set("mSpin", m.spin);
+    sim.Set("mLife", m.life);
+    sim.Set("mSizeMin", m.sizeMin);
+    sim.Set("mSizeMax", m.sizeMax);
+    sim.Set("mSpawn", m.spawn);
+    sim.Set("mDrip", m.drip);
+    sim.Set("mTurb", m.turb);
+    for (int stage = 0; stage < DebrisTargets::kStages; ++stage) {
+        sim.Set("stage", static_cast<float>(stage));
+        framework::drawInto(targets.WriteState(stage), quad);
+    }
+}
+
+void runAtlas(DebrisPrograms& programs, const DebrisTargets& targets, GLuint source, float aspect,
+              const ffglex::FFGLScreenQuad& quad) {
+    ffglex::FFGLShader& atlas = programs.atlas;
+    ffglex::ScopedShaderBinding use(atlas.GetGLID());
+    ffglex::ScopedTextureUnits textures{
+        {kAtlasSource, source},
+        {kAtlasPrevious, targets.ReadAtlas().GetTextureID()},
+        {kAtlasState0, targets.WriteState(0).GetTextureID()},
+        {kAtlasState2, targets.WriteState(2).GetTextureID()},
+    };
+    setSampler(atlas, "fxTex", kAtlasSource);
+    setSampler(atlas, "prevAtlas", kAtlasPrevious);
+    setSampler(atlas, "s0Tex", kAtlasState0);
+    setSampler(atlas, "s2Tex", kAtlasState2);
+    atlas.Set("aspect", aspect);
+    framework::drawInto(targets.WriteAtlas(), quad);
+}
+
+void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const RenderInputs& in,
+               const ffglex::FFGLScreenQuad& quad) {
+    ffglex::FFGLShader& render = programs.render;
+    ffglex::ScopedShaderBinding use(render.GetGLID());
+    ffglex::ScopedTextureUnits textures{
+        {kRenderSource, in.source},
+        {kRenderAtlas, targets.ReadAtlas().GetTextureID()},
+        {kRenderState0, targets.ReadState(0).GetTextureID()},
+        {kRenderState0 + 1, targets.ReadState(1).GetTextureID()},
+        {kRenderState0 + 2, targets.ReadState(2).GetTextureID()},
+        {kRenderState0 + 3, targets.ReadState(3).GetTextureID()},
+    };
+    setSampler(render, "fxTex", kRenderSource);
+    setSampler(render, "atlasTex", kRenderAtlas);
+    setSampler(render, "s0Tex", kRenderState0);
+    setSampler(render, "s1Tex", kRenderState0 + 1);
+    setSampler(render, "s2Tex", kRenderState0 + 2);
+    setSampler(render, "s3Tex", kRenderState0 + 3);
+
+    const MaterialPreset& m = in.preset;
+    render.Set("lastDt", in.step);
+    render.Set("aspect", in.aspect);
+    render.Set("ptime", in.clock);
+    render.Set("mLife", m.life);
+    render.Set("mStretch", m.stretch);
+    render.Set("mExpand", m.expand);
+    render.Set("mTwinkle", m.twinkle);
+    render.Set("mAdditive", m.additive);
+    render.Set("mQuant", m.quant);
+    render.Set("mFlutA", m.flutA);
+    render.Set("mFlutW", m.flutW);
+    render.Set("mShape", m.shape);
+
+    ffglex::ScopedFBOBinding output(in.framebuffer);
+    glViewport(in.viewport[0], in.viewport[1], in.viewport[2], in.viewport[3]);
+    quad.Draw();
+}
+
+}  // namespace debris

@@ -1,0 +1,77 @@
+#include "debris/DebrisStage.h"
+
+#include "debris/DebrisPasses.h"
+#include "debris/DrawStateGuard.h"
+#include "debris/MaterialPresets.h"
+
+namespace debris {
+
+namespace {
+
+// Aspect ratio assumed for a source target without height.
+constexpr float kFallbackAspect = 1.7778f;
+
+}  // namespace
+
+const framework::RenderTarget* DebrisStage::PrepareSource(const DebrisSettings& settings, int width,
+                                                          int height) {
+    if (!settings.active || !Prepare(width, height)) return nullptr;
+    return &source_.Target();
+}
+
+bool DebrisStage::Prepare(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (!programs_.Ensure()) return false;
+    if (!framework::SharedTargetPool::Acquire(source_, width, height)) return false;
+    // The state and the atlas do not depend on the size: pieces in flight survive a change of
+    // render scale or output size.
+    return targets_.Ensure();
+}
+
+bool DebrisStage::Run(const DebrisFrame& frame) {
+    if (source_.IsEmpty() || !programs_.IsReady() || !targets_.IsAllocated()) return false;
+    const framework::RenderTarget& source = source_.Target();
+    const float aspect = source.GetHeight() > 0 ? static_cast<float>(source.GetWidth()) /
+                                                      static_cast<float>(source.GetHeight())
+                                                : kFallbackAspect;
+    clock_ = advanceDebrisClock(clock_, frame.step);
+    ++frames_;
+    const DebrisSettings& settings = frame.settings;
+    const MaterialPreset& preset = materialPreset(settings.preset);
+
+    DrawStateGuard state;
+    runSimulation(programs_, targets_,
+                  {.source = source.GetTextureID(),
+                   .physicsField = frame.physicsField,
+                   .maskField = frame.maskField,
+                   .motionField = frame.motionField,
+                   .step = frame.step,
+                   .amount = settings.amount,
+                   .inertia = settings.inertia,
+                   .seed = debrisSeed(frames_),
+                   .aspect = aspect,
+                   .collide = settings.collide,
+                   .ground = settings.ground,
+                   .preset = preset},
+                  frame.quad);
+    runAtlas(programs_, targets_, source.GetTextureID(), aspect, frame.quad);
+    targets_.Flip();
+    runRender(programs_, targets_,
+              {.source = source.GetTextureID(),
+               .aspect = aspect,
+               .clock = clock_,
+               .step = frame.step,
+               .preset = preset,
+               .framebuffer = frame.outputFramebuffer,
+               .viewport = frame.outputViewport},
+              frame.quad);
+    return true;
+}
+
+void DebrisStage::Clean() {
+    programs_.Free();
+    targets_.Release();
+    framework::SharedTargetPool::Release(source_);
+}
+
+}  // namespace debris

@@ -1,0 +1,62 @@
+// What the frame pipeline needs from the effect it runs: parameter values, the framework's
+// switches and settings, the host's frame values, the main effect program with the quad it draws,
+// the program texts of the optional passes, and the hooks called at fixed points of a frame.
+// The framework base class implements it; the pipeline knows nothing else of the effect.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/FrameworkSettings.h"
+#include "sdk/FFGLScreenQuad.h"
+#include "sdk/FFGLShader.h"
+#include "sdk/FFGLTypes.h"
+
+namespace pipeline {
+
+class FrameEffect {
+public:
+    // The current value of the parameter called `name`, or nothing when there is none.
+    virtual std::optional<float> FindParamValue(std::string_view name) const = 0;
+    float ParamValue(std::string_view name, float fallback) const {
+        return FindParamValue(name).value_or(fallback);
+    }
+
+    virtual bool HasFrameworkMotion() const = 0;
+    virtual bool HasGenericInertia() const = 0;
+    virtual const framework::FrameworkSettings& GetSettings() const = 0;
+    // The debris material the "Auto" option stands for.
+    virtual int GetAutoMaterial() const = 0;
+
+    // The viewport the host gave at instantiation or its last resize.
+    virtual const FFGLViewportStruct& GetViewport() const = 0;
+    virtual double GetHostTime() const = 0;
+    virtual float GetBarPhase() const = 0;
+
+    // The main effect program, in use while the pipeline runs, and the full-screen quad.
+    virtual ffglex::FFGLShader& GetMainShader() = 0;
+    virtual const ffglex::FFGLScreenQuad& GetScreenQuad() const = 0;
+    // The complete pre and state program texts (with the SDK header); empty when switched off.
+    virtual std::string PreProgramText() const = 0;
+    virtual std::string StateProgramText() const = 0;
+    // Sends the SDK's standard uniforms and one uniform per parameter to `program`, which is in
+    // use and was compiled with the SDK header (the pre and state programs).
+    virtual void SetHostUniforms(ffglex::FFGLShader& program) = 0;
+
+    // With the main effect program in use and every framework input bound, just before the main
+    // draw: the effect binds its own textures (framework::units::kEffect is left to it).
+    virtual void BindEffectInputs() {}
+    // Just after the main draw: undoes BindEffectInputs.
+    virtual void UnbindEffectInputs() {}
+    // Once per frame after the analysis fields are up to date and the viewport is restored.
+    virtual void AfterFields() {}
+    // Only with the brand overlay on, around the effect's own bindings.
+    virtual void BindBrandInputs(GLuint program) { static_cast<void>(program); }
+    virtual void UnbindBrandInputs() {}
+
+protected:
+    ~FrameEffect() = default;
+};
+
+}  // namespace pipeline

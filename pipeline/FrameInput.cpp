@@ -1,0 +1,17 @@
+#include "pipeline/FrameInput.h"
+
+#include <algorithm>
+
+namespace pipeline {
+
+FrameInput frameInput(const FFGLTextureStruct& input) {
+    return {
+        .texture = input.Handle,
+        .maxU = static_cast<float>(input.Width) /
+                static_cast<float>(std::max<FFUInt32>(1, input.HardwareWidth)),
+        .maxV = static_cast<float>(input.Height) /
+                static_cast<float>(std::max<FFUInt32>(1, input.HardwareHeight)),
+    };
+}
+
+}  // namespace pipeline

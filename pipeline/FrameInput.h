@@ -1,0 +1,21 @@
+// The picture a pass reads: a texture and the share of it the picture covers. Hosts may hand
+// over textures larger than the picture (hardware sizes); every sample is kept inside maxUV.
+#pragma once
+
+#include <GL/glew.h>
+
+#include "sdk/FFGLTypes.h"
+
+namespace pipeline {
+
+struct FrameInput {
+    GLuint texture = 0;
+    float maxU = 1.0f;
+    float maxV = 1.0f;
+};
+
+// The host's texture with maxUV = picture size over allocated size (an allocated side of 0 counts
+// as 1).
+FrameInput frameInput(const FFGLTextureStruct& input);
+
+}  // namespace pipeline

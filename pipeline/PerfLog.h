@@ -1,0 +1,60 @@
+// The performance log of one effect instance: while the log is switched on, one line every 5
+// seconds in "perf.log" with the frame rate, the GPU time (timestamp queries, four frames in
+// flight, never waited for) and the CPU time of Render. Times are steady-clock seconds passed in
+// by the caller.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cassert>
+#include <string>
+
+#include "pipeline/FrameGeometry.h"
+#include "pipeline/PerfSwitch.h"
+#include "pipeline/PerfWindow.h"
+
+namespace pipeline {
+
+class PerfLog {
+public:
+    explicit PerfLog(PerfSwitch& source = PerfSwitch::Process()) : source_(&source) {}
+    // The queries go in Release, while the context is current.
+    ~PerfLog() { assert(queries_[0] == 0); }
+    PerfLog(const PerfLog&) = delete;
+    PerfLog& operator=(const PerfLog&) = delete;
+
+    // Right after Render saved the viewport: follows the switch every 3 seconds, collects the GPU
+    // times that have arrived and marks the start of the frame.
+    void FrameStart(double now);
+    // At the end of Render: marks the end of the frame and writes the line when the window is
+    // over. A line that cannot be written is lost; the next window starts all the same.
+    void FrameEnd(double now, const Size& viewport, float renderScale);
+    // Deletes the timestamp queries; they are made again by the next frame with the log on.
+    void Release();
+
+    bool IsOn() const { return on_; }
+    // The folder "perf.log" goes to, from the last check.
+    const std::string& Folder() const { return folder_; }
+
+private:
+    static constexpr int kPairs = 4;
+
+    void CollectGpuTimes();
+    GLuint StartQuery(int pair) const { return queries_[static_cast<size_t>(2 * pair)]; }
+    GLuint EndQuery(int pair) const { return queries_[static_cast<size_t>(2 * pair + 1)]; }
+
+    PerfSwitch* source_;
+    bool on_ = false;
+    double nextCheck_ = 0.0;
+    std::array<GLuint, 2 * kPairs> queries_{};  // start and end of each pair
+    std::array<bool, kPairs> issued_{};
+    int ring_ = 0;
+    double frameStart_ = 0.0;
+    double nextWrite_ = 0.0;
+    double windowStart_ = 0.0;
+    PerfWindow window_;
+    std::string folder_;
+};
+
+}  // namespace pipeline

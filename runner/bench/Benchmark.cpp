@@ -1,0 +1,202 @@
+#include "runner/bench/Benchmark.h"
+
+#include <cstdio>
+
+#include "runner/bench/FrameBenchmark.h"
+#include "runner/bench/GpuTimer.h"
+#include "runner/bench/MachineDescription.h"
+#include "runner/bench/PassBenchmark.h"
+#include "runner/bench/TextureCopyPass.h"
+#include "runner/host/EglContext.h"
+#include "runner/host/PluginLibrary.h"
+
+namespace runner {
+
+namespace {
+
+struct FrameConfiguration {
+    const char* name;
+    std::vector<std::string> assignments;
+};
+
+// The configurations whose whole frames are timed, on top of the --param settings.
+const std::vector<FrameConfiguration>& frameConfigurations() {
+    static const std::vector<FrameConfiguration> configurations = {
+        {"default settings", {}},
+        {"Render_Scale 50%", {"Render_Scale=50%"}},
+        {"Studio_3D 1, Motion_Mode Motion", {"Studio_3D=1", "Motion_Mode=Motion"}},
+    };
+    return configurations;
+}
+
+std::string sizeText(unsigned width, unsigned height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string range(const TimingSummary& summary, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f-%.*f", decimals, summary.minimum, decimals,
+                  summary.maximum);
+    return text;
+}
+
+void printFrameRow(const std::string& name, const TimingComparison& timing) {
+    std::printf("  %-34s %10.1f %10.1f %15s %8.2f %8.1f %13s\n", name.c_str(), timing.ms.median,
+                timing.ms.mean, range(timing.ms, 1).c_str(), timing.yardstickMs.median,
+                timing.ratio.median, range(timing.ratio, 1).c_str());
+}
+
+void printPassRow(const PassCost& cost) {
+    const std::string size =
+        sizeText(static_cast<unsigned>(cost.size.width), static_cast<unsigned>(cost.size.height));
+    std::printf("  %-34s %-10s %10.2f %15s %8.2f %13s%s\n", cost.pass.c_str(), size.c_str(),
+                cost.timing.ms.median, range(cost.timing.ms, 2).c_str(), cost.timing.ratio.median,
+                range(cost.timing.ratio, 2).c_str(), cost.inFrame ? "" : "  *");
+}
+
+void printHeader(const BenchmarkOptions& options) {
+    const MachineDescription machine = MachineDescription::current();
+    std::printf("pulsetrail_bench, %s\n", machine.date.c_str());
+    std::printf("CPU: %s (%d logical processors)\n", machine.processor.c_str(),
+                machine.logicalProcessors);
+    std::printf("GL_RENDERER: %s\nGL_VERSION: %s\n", machine.glRenderer.c_str(),
+                machine.glVersion.c_str());
+    std::printf("output %s, %d timed frames or runs after %d warm-up frames\n",
+                sizeText(options.width, options.height).c_str(), options.frames, options.warmup);
+    for (const std::string& assignment : options.parameters)
+        std::printf("every configuration: --param %s\n", assignment.c_str());
+}
+
+// Copy passes drawn by the probe that decides how passes are timed.
+constexpr int kProbeCopies = 20;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "pulsetrail_bench: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int Benchmark::run() {
+    EglContext context;
+    if (!context.create()) return fail("no OpenGL context: " + context.error());
+    PluginLibrary library;
+    if (!library.open(options_.pluginPath)) return fail(library.error());
+    HostDriver driver(library.plugMain());
+    const auto plugin = driver.loadSequence();
+    if (!plugin) return fail(driver.error());
+
+    // A misspelt --param fails before anything is measured.
+    bool ok = resolve(*plugin, {}).has_value();
+    if (ok) {
+        printHeader(options_);
+        ok = measureFrames(driver, *plugin) && measurePasses(*plugin);
+    }
+    const bool closed = driver.deinitialise() == ffgl::kSuccess;
+    library.close();
+    if (!ok) return fail(error_);
+    if (!closed) return fail("the plugin failed to de-initialise");
+    return 0;
+}
+
+std::optional<std::vector<ParameterSetting>> Benchmark::resolve(
+    const PluginDescription& plugin, const std::vector<std::string>& assignments) {
+    std::vector<std::string> all = options_.parameters;
+    all.insert(all.end(), assignments.begin(), assignments.end());
+    std::vector<ParameterSetting> settings;
+    for (const std::string& assignment : all) {
+        const auto setting = ParameterSetting::resolve(assignment, plugin.parameters, error_);
+        if (!setting) return std::nullopt;
+        settings.push_back(*setting);
+    }
+    return settings;
+}
+
+bool Benchmark::measureFrames(const HostDriver& driver, const PluginDescription& plugin) {
+    const pipeline::Size size{static_cast<int>(options_.width), static_cast<int>(options_.height)};
+    TextureCopyPass copy;
+    if (!copy.create(size, size)) {
+        copy.release();
+        error_ = "the copy pass cannot be made at " + sizeText(options_.width, options_.height);
+        return false;
+    }
+    std::printf(
+        "\nWhole frames through plugMain (glFinish, steady clock; the host's upload "
+        "included),\neach paired with a copy pass %s timed just before it\n",
+        sizeText(options_.width, options_.height).c_str());
+    std::printf("  %-34s %10s %10s %15s %8s %8s %13s\n", "configuration", "median ms", "mean ms",
+                "min-max ms", "copy ms", "x copy", "x copy range");
+    FrameBenchmark frames(driver, plugin.acceptsTime);
+    bool ok = true;
+    for (const FrameConfiguration& configuration : frameConfigurations()) {
+        const auto settings = resolve(plugin, configuration.assignments);
+        const auto timing =
+            settings ? frames.measure(options_.width, options_.height, *settings, options_.warmup,
+                                      options_.frames, [&] { copy.draw(); })
+                     : std::nullopt;
+        if (!timing) {
+            if (settings) error_ = frames.error();
+            ok = false;
+            break;
+        }
+        printFrameRow(configuration.name, *timing);
+        std::fflush(stdout);
+    }
+    copy.release();
+    return ok;
+}
+
+GpuTimer::Choice Benchmark::chooseTimer() const {
+    const pipeline::Size size{static_cast<int>(options_.width), static_cast<int>(options_.height)};
+    TextureCopyPass probe;
+    GpuTimer::Choice choice;
+    if (probe.create(size, size))
+        choice = GpuTimer::choose([&] {
+            for (int i = 0; i < kProbeCopies; ++i) probe.draw();
+        });
+    probe.release();
+    return choice;
+}
+
+bool Benchmark::measurePasses(const PluginDescription& plugin) {
+    const auto settings = resolve(plugin, {});
+    if (!settings) return false;
+    PassBenchmark passes;
+    if (!passes.start(options_.width, options_.height, *settings, options_.warmup)) {
+        error_ = passes.error();
+        passes.stop();
+        return false;
+    }
+    const GpuTimer::Choice choice = chooseTimer();
+    const GpuTimer timer(choice.method);
+    const PassMeasurements measured = passes.measure(timer, options_.frames);
+    passes.stop();
+
+    std::printf(
+        "\nPasses of one frame, in this process (%s; %d runs each,\n"
+        "each paired with a copy pass %s timed just before it)\n",
+        GpuTimer::describe(timer.method()), options_.frames,
+        sizeText(options_.width, options_.height).c_str());
+    if (choice.queryMs > 0.0 && choice.method != GpuTimer::Method::kElapsedQuery)
+        std::printf(
+            "  GL_TIME_ELAPSED not used: %.2f ms by query against %.2f ms by the clock for "
+            "%d copy passes\n",
+            choice.queryMs, choice.clockMs, kProbeCopies);
+    std::printf("  copy pass on its own: median %.2f ms, %s ms\n", measured.copyMs.median,
+                range(measured.copyMs, 2).c_str());
+    std::printf("  %-34s %-10s %10s %15s %8s %13s\n", "pass", "size", "median ms", "min-max ms",
+                "x copy", "x copy range");
+    double sumMs = 0.0, sumRatio = 0.0;
+    for (const PassCost& cost : measured.passes) {
+        printPassRow(cost);
+        if (!cost.inFrame) continue;
+        sumMs += cost.timing.ms.median;
+        sumRatio += cost.timing.ratio.median;
+    }
+    std::printf("  %-45s %10.2f %15s %8.2f\n", "sum of the frame's passes", sumMs, "", sumRatio);
+    for (const PassCost& frame : measured.frames) printPassRow(frame);
+    std::printf("  * not run in a frame at this size with these settings\n");
+    return true;
+}
+
+}  // namespace runner

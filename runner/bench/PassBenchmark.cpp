@@ -1,0 +1,197 @@
+#include "runner/bench/PassBenchmark.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "runner/bench/FrameBenchmark.h"
+#include "runner/host/EffectSession.h"
+#include "sdk/ScopedBindings.h"
+
+namespace runner {
+
+namespace {
+
+// Frames the temporal passes need before their history counts.
+constexpr int kWarmUpFrames = 3;
+
+std::string sizeText(const pipeline::Size& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+}  // namespace
+
+bool PassBenchmark::start(unsigned width, unsigned height,
+                          const std::vector<ParameterSetting>& settings, int warmup) {
+    stop();
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    outputSize_ = {w, h};
+    for (const ParameterSetting& setting : settings)
+        effect_.SetFloatParameter(setting.index, setting.value);
+    const FFGLViewportStruct viewport{0, 0, width, height};
+    effectReady_ = effect_.InitGL(&viewport) == ffgl::kSuccess;
+    if (!effectReady_) {
+        error_ = "the effect failed to initialise at " + sizeText(outputSize_);
+        return false;
+    }
+    if (!programs_.Compile({effect_.HasFrameworkMotion(), effect_.HasGenericInertia(), false}, "",
+                           "")) {
+        error_ = "the framework's programs failed to compile";
+        return false;
+    }
+
+    input_.allocate(width, height, EffectSession::hardwareSize(width),
+                    EffectSession::hardwareSize(height));
+    context_ = {
+        .host = input_.record(),
+        .input = pipeline::frameInput(input_.record()),
+        .settings = pipeline::readFrameSettings(effect_, w, h, FrameBenchmark::kFieldStep),
+        .field = pipeline::fieldSize(w, h),
+        .withMotion = effect_.HasFrameworkMotion(),
+        .step = FrameBenchmark::kFieldStep,
+        .options = effect_.GetSettings(),
+    };
+    if (!allocate()) {
+        error_ = "the benchmark's targets cannot be allocated at " + sizeText(outputSize_);
+        return false;
+    }
+    for (int frame = 0; frame < std::max(warmup, kWarmUpFrames); ++frame) {
+        input_.upload(FrameBenchmark::picture(frame, width, height));
+        if (!renderFrame(true)) {
+            error_ = "the effect failed to render frame " + std::to_string(frame + 1);
+            return false;
+        }
+        updateFields();
+    }
+    return true;
+}
+
+bool PassBenchmark::allocate() {
+    if (!fields_.Ensure(context_.field, effect_.HasFrameworkMotion(),
+                        effect_.HasGenericInertia()) ||
+        !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8))
+        return false;
+    output_.ClearToTransparent();
+    return copy_.create(outputSize_, outputSize_);
+}
+
+void PassBenchmark::stop() {
+    if (effectReady_) effect_.DeInitGL();
+    effectReady_ = false;
+    programs_.Free();
+    fields_.Release();
+    stabiliser_.Release();
+    revealingStabiliser_.Release();
+    input_.release();
+    output_.Release();
+    copy_.release();
+    context_ = {};
+    frame_ = 0;
+}
+
+PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
+    const pipeline::Size field = fields_.GetSize();
+    const pipeline::Size render = context_.settings.render;
+    const pipeline::Size stabiliser = pipeline::stabiliserInputs(context_).size;
+    const bool lowPass = context_.settings.inertiaLowPass;
+    const auto copy = [&] { copy_.draw(); };
+    PassMeasurements result;
+    result.copyMs = timer.measure(copy, runs);
+    const auto add = [&](std::vector<PassCost>& into, std::string pass, const pipeline::Size& size,
+                         bool inFrame, const std::function<void()>& work) {
+        into.push_back({std::move(pass), size, timer.compare(work, copy, runs), inFrame});
+    };
+    auto& passes = result.passes;
+    const pipeline::FrameSettings& settings = context_.settings;
+    add(passes, "stabiliser", stabiliser, settings.stabilise && !settings.revealRequested,
+        [&] { runStabiliser(stabiliser_, false); });
+    add(passes, "stabiliser + motion history", stabiliser, settings.revealRequested,
+        [&] { runStabiliser(revealingStabiliser_, true); });
+    add(passes, "mask field (4 draws)", field, true, [&] { runMaskField(); });
+    if (effect_.HasFrameworkMotion())
+        add(passes, "motion field", field, true, [&] { runMotionField(); });
+    add(passes, "physics field (1 draw)", field, !lowPass, [&] { runPhysicsField(false); });
+    if (effect_.HasGenericInertia())
+        add(passes, "physics + inertia low-pass", field, lowPass, [&] { runPhysicsField(true); });
+    add(passes, "main pass", render, true, [&] { drawMain(); });
+    add(passes, "main pass, Studio_3D 1", render, false, [&] { drawMainWithRelief(); });
+    add(result.frames, "framework frame, no echo pass", outputSize_, true,
+        [&] { renderFrame(false); });
+    add(result.frames, "whole frame in process", outputSize_, true, [&] { renderFrame(true); });
+    return result;
+}
+
+bool PassBenchmark::renderFrame(bool whole) {
+    const FrameTime time = FrameBenchmark::frameTime(frame_++);
+    effect_.SetTime(time.seconds);
+    effect_.SetBeatInfo(time.bpm, time.barPhase);
+    FFGLTextureStruct record = input_.record();
+    FFGLTextureStruct* inputs[] = {&record};
+    ProcessOpenGLStruct process{1, inputs, output_.GetFBOID()};
+    ffglex::ScopedFBOBinding target(output_.GetFBOID());
+    glViewport(0, 0, outputSize_.width, outputSize_.height);
+    const FFResult result =
+        whole ? effect_.ProcessOpenGL(&process) : effect_.FXBase::Render(&process);
+    return result == ffgl::kSuccess;
+}
+
+void PassBenchmark::updateFields() {
+    runStabiliser(revealingStabiliser_, true);
+    runStabiliser(stabiliser_, false);
+    runMaskField();
+    if (effect_.HasFrameworkMotion()) runMotionField();
+    runPhysicsField(context_.settings.inertiaLowPass);
+}
+
+void PassBenchmark::runStabiliser(pipeline::InputStabiliser& stabiliser, bool reveal) {
+    pipeline::StabiliserInputs inputs = pipeline::stabiliserInputs(context_);
+    inputs.revealRequested = reveal;
+    const GLuint stabilised = stabiliser.Run(programs_, inputs, effect_.GetScreenQuad());
+    if (context_.settings.stabilise) context_.input.texture = stabilised;
+}
+
+void PassBenchmark::runMaskField() {
+    pipeline::runMaskField(programs_, fields_, pipeline::maskFieldInputs(context_),
+                           effect_.GetScreenQuad());
+}
+
+void PassBenchmark::runMotionField() {
+    pipeline::runMotionField(programs_, fields_, pipeline::motionFieldInputs(context_),
+                             effect_.GetScreenQuad());
+}
+
+void PassBenchmark::runPhysicsField(bool lowPass) {
+    pipeline::PhysicsFieldInputs inputs = pipeline::physicsFieldInputs(context_);
+    inputs.lowPass = lowPass;
+    pipeline::runPhysicsField(programs_, fields_, inputs, effect_.GetScreenQuad());
+}
+
+void PassBenchmark::drawMain() {
+    ffglex::ScopedFBOBinding target(output_.GetFBOID());
+    const pipeline::Size& render = context_.settings.render;
+    glViewport(0, 0, render.width, render.height);
+    const GLuint reveal =
+        context_.settings.revealRequested ? revealingStabiliser_.HistoryTexture() : 0u;
+    pipeline::drawMainPass(
+        effect_, pipeline::mainPassInputs(
+                     context_, fields_,
+                     render == outputSize_ ? std::nullopt : std::optional<pipeline::Size>(render),
+                     FrameBenchmark::frameTime(frame_).barPhase, reveal));
+}
+
+void PassBenchmark::drawMainWithRelief() {
+    const std::shared_ptr<ffglqs::Param> relief = effect_.GetParam("Studio_3D");
+    const float before = relief ? relief->GetValue() : 0.0f;
+    const auto send = [&](float value) {
+        if (!relief) return;
+        relief->SetValue(value);
+        ffglex::ScopedShaderBinding bind(effect_.GetMainShader().GetGLID());
+        effect_.SetParamUniforms(effect_.GetMainShader());
+    };
+    send(1.0f);
+    drawMain();
+    send(before);
+}
+
+}  // namespace runner

@@ -1,0 +1,90 @@
+// The cost of each pass of a frame, measured in this process by running the pipeline's own pass
+// functions on targets of the sizes and formats a frame gives them. The effect is built from the
+// core here instead of being loaded through plugMain: frames of the demo scene run through it, the
+// same pass functions bring the benchmark's own fields up to date, and then each function is timed
+// on its own. Every run flips the ping-pong state of its pass, as a frame does. The echo pass has
+// no function of its own; it shows as the difference between the whole frame and the framework's.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <string>
+#include <vector>
+
+#include "effect/Pulsetrail.h"
+#include "pipeline/FieldSet.h"
+#include "pipeline/FrameworkPrograms.h"
+#include "pipeline/InputStabiliser.h"
+#include "pipeline/PassInputs.h"
+#include "runner/bench/GpuTimer.h"
+#include "runner/bench/TextureCopyPass.h"
+#include "runner/host/HostTexture.h"
+#include "runner/host/ParameterSetting.h"
+
+namespace runner {
+
+struct PassCost {
+    std::string pass;
+    pipeline::Size size;
+    // Each run paired with a run of the copy pass at the output size.
+    TimingComparison timing;
+    // False for a pass that a frame does not run at this size with these settings.
+    bool inFrame = true;
+};
+
+struct PassMeasurements {
+    TimingSummary copyMs;          // the copy pass at the output size on its own
+    std::vector<PassCost> passes;  // every pass function, in the order of a frame
+    // The framework's frame (every pass but the echo pass) and the effect's whole frame, without
+    // the host's upload.
+    std::vector<PassCost> frames;
+};
+
+class PassBenchmark {
+public:
+    // Builds the effect for a width x height output, applies the settings and renders `warmup`
+    // frames (at least the temporal passes' warm-up). False with error() on failure; stop() then
+    // releases what was made.
+    bool start(unsigned width, unsigned height, const std::vector<ParameterSetting>& settings,
+               int warmup);
+    // The copy pass, every pass function and the frames, `runs` times each.
+    PassMeasurements measure(const GpuTimer& timer, int runs);
+    void stop();
+    const std::string& error() const { return error_; }
+
+private:
+    bool allocate();
+    // One frame of the effect into the output target: the whole frame as a host call runs it, or
+    // only the framework's part (no echo pass).
+    bool renderFrame(bool whole);
+    // Runs every pass function once on the benchmark's own fields.
+    void updateFields();
+
+    void runStabiliser(pipeline::InputStabiliser& stabiliser, bool reveal);
+    void runMaskField();
+    void runMotionField();
+    void runPhysicsField(bool lowPass);
+    void drawMain();
+    // The main pass with Studio_3D at 1 for the draw, set back afterwards.
+    void drawMainWithRelief();
+
+    Pulsetrail effect_;
+    bool effectReady_ = false;
+    pipeline::FrameworkPrograms programs_;
+    pipeline::FieldSet fields_;
+    // One stabiliser without and one with the motion history, each with its own history.
+    pipeline::InputStabiliser stabiliser_;
+    pipeline::InputStabiliser revealingStabiliser_;
+    HostTexture input_;
+    framework::RenderTarget output_;
+    TextureCopyPass copy_;
+
+    pipeline::Size outputSize_;
+    // The frame the passes are measured in; its input is the newest stabilised input, or the
+    // host's input.
+    pipeline::FrameContext context_;
+    int frame_ = 0;
+    std::string error_;
+};
+
+}  // namespace runner

@@ -1,0 +1,48 @@
+#include "runner/render/PngWriter.h"
+
+#include <png.h>
+
+namespace runner {
+
+namespace {
+
+std::vector<std::uint8_t> straightAlpha(const std::vector<std::uint8_t>& premultiplied) {
+    std::vector<std::uint8_t> straight(premultiplied);
+    for (std::size_t i = 0; i < straight.size(); i += 4) {
+        const unsigned alpha = straight[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const unsigned value = alpha == 0 ? 0 : (straight[i + c] * 255u + alpha / 2) / alpha;
+            straight[i + c] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+        }
+    }
+    return straight;
+}
+
+}  // namespace
+
+bool PngWriter::write(const std::string& path, const std::vector<std::uint8_t>& pixels,
+                      std::uint32_t width, std::uint32_t height) {
+    if (pixels.size() != std::size_t{width} * height * 4 || width == 0 || height == 0) {
+        error_ = "cannot write \"" + path + "\": the picture is not " + std::to_string(width) +
+                 "x" + std::to_string(height) + " RGBA8";
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    // A negative row stride makes libpng start at the last row, which turns GL's bottom-up rows
+    // into the file's top-down order.
+    const auto stride = -static_cast<png_int_32>(width * 4);
+    const std::vector<std::uint8_t> straight = straightAlpha(pixels);
+    if (png_image_write_to_file(&image, path.c_str(), 0, straight.data(), stride, nullptr) == 0) {
+        error_ = "cannot write \"" + path + "\": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+}  // namespace runner

@@ -1,0 +1,171 @@
+// The debris render program: with no living piece it passes the effect output through (made
+// valid); pieces in front cover the subject, pieces behind show only where the output is not
+// opaque; every material gives valid premultiplied output.
+#include <cmath>
+#include <vector>
+
+#include "debris/DebrisPasses.h"
+#include "tests/gl/DebrisTest.h"
+#include "tests/gl/FieldProgram.h"
+
+namespace gltest {
+namespace {
+
+constexpr int kWidth = 48, kHeight = 32;
+constexpr float kAspect = static_cast<float>(kWidth) / kHeight;
+constexpr int kSandDust = 8;  // round grains, lit, opaque
+
+class DebrisRenderTest : public DebrisTest {
+protected:
+    void fillAtlas(const std::vector<Pixel>& texels) {
+        glBindTexture(GL_TEXTURE_2D, targets_.ReadAtlas().GetTextureID());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, debris::DebrisTargets::kAtlasWidth,
+                        debris::DebrisTargets::kAtlasHeight, GL_RGBA, GL_FLOAT, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    void fillAtlas(const Pixel& colour) {
+        fillAtlas(uniformPicture(debris::DebrisTargets::kAtlasWidth,
+                                 debris::DebrisTargets::kAtlasHeight, colour));
+    }
+    std::vector<Pixel> render(const Picture& fx, int preset, Target& out) {
+        debris::runRender(
+            programs_, targets_,
+            {.source = fx.texture.texture(),
+             .aspect = static_cast<float>(out.width()) / static_cast<float>(out.height()),
+             .clock = 12.3f,
+             .step = 1.0f / 60.0f,
+             .preset = debris::materialPreset(preset),
+             .framebuffer = out.framebuffer(),
+             .viewport = {0, 0, out.width(), out.height()}},
+            quad_);
+        return out.read();
+    }
+};
+
+// A still piece of one life, phase 0 and size `size` at uv `pos` and depth `z`.
+PieceState stillPiece(float x, float y, float size, float z) {
+    return {Pixel{x, y, 0.0f, 0.0f}, Pixel{1.0f, 4.9f, 0.0f, 0.0f}, Pixel{size, 0.0f, 0.0f, 1.0f},
+            Pixel{z, 0.0f, 0.0f, 0.0f}};
+}
+
+TEST_F(DebrisRenderTest, WithoutLivingPiecesTheOutputIsTheEffectOutputMadeValid) {
+    // Arbitrary colour, also with rgb above alpha.
+    const Picture fx(CpuImage::generate(kWidth, kHeight, [](int x, int y) {
+        return Pixel{noise(x, y, 1), noise(x, y, 2), noise(x, y, 3), noise(x, y, 4)};
+    }));
+    // Dead pieces that a living one would show: on the floor (shadow) and mid-frame.
+    std::vector<PieceState> pieces = deadPieces();
+    pieces[2] = stillPiece(0.3f, 0.04f, 0.05f, 0.0f);
+    pieces[7] = stillPiece(0.5f, 0.5f, 0.2f, -0.5f);
+    pieces[2][1][0] = pieces[7][1][0] = 0.0f;
+    loadState(pieces);
+    fillAtlas({1.0f, 1.0f, 1.0f, 1.0f});
+    Target out(kWidth, kHeight);
+    const std::vector<Pixel> result = render(fx, kSandDust, out);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Pixel f = fx.image.texel(x, y);
+            const float a = f[3];
+            EXPECT_PIXEL_NEAR(result[static_cast<size_t>(y * kWidth + x)],
+                              (Pixel{std::min(f[0], a), std::min(f[1], a), std::min(f[2], a), a}),
+                              1e-5f)
+                << "at " << x << ", " << y;
+        }
+}
+
+TEST_F(DebrisRenderTest, APieceInFrontCoversTheSubjectAndOneBehindShowsOnlyWhereItIsNotOpaque) {
+    // Opaque red on the left half, transparent on the right; green pieces on both halves.
+    const Picture fx(CpuImage::generate(kWidth, kHeight, [](int x, int) {
+        return x < kWidth / 2 ? Pixel{1.0f, 0.0f, 0.0f, 1.0f} : Pixel{0.0f, 0.0f, 0.0f, 0.0f};
+    }));
+    fillAtlas({0.0f, 1.0f, 0.0f, 1.0f});
+    const struct {
+        const char* name;
+        float z;
+        bool inFront;
+    } cases[] = {
+        {"in front", -0.5f, true}, {"at the subject", 0.0f, false}, {"just behind", -0.05f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PieceState> pieces = deadPieces();
+        pieces[3] = stillPiece(0.25f, 0.5f, 0.08f, c.z);
+        pieces[4] = stillPiece(0.75f, 0.5f, 0.08f, c.z);
+        loadState(pieces);
+        Target out(kWidth, kHeight);
+        const std::vector<Pixel> result = render(fx, kSandDust, out);
+        // Coverage at the centre of a still grain: the depth blur alone thins it.
+        const float coverage = 1.0f - 0.35f * std::min(0.35f * std::fabs(c.z), 0.6f);
+        const float persp = 2.0f / std::max(2.0f + c.z, 0.35f);
+        for (const float x : {0.25f, 0.75f}) {
+            // The pixel under the piece's projected centre.
+            const float cx = (0.5f * kAspect + (x * kAspect - 0.5f * kAspect) * persp) / kAspect;
+            const int px = static_cast<int>(cx * kWidth), py = kHeight / 2;
+            const Pixel& o = result[static_cast<size_t>(py * kWidth + px)];
+            const bool opaque = px < kWidth / 2;
+            SCOPED_TRACE(opaque ? "over the opaque subject" : "over transparent output");
+            if (opaque && !c.inFront) {
+                EXPECT_PIXEL_NEAR(o, (Pixel{1.0f, 0.0f, 0.0f, 1.0f}), 1e-6f);
+            } else if (opaque) {
+                // Only what the piece leaves uncovered of the red subject shows.
+                EXPECT_NEAR(o[0], 1.0f - coverage, 1e-4f);
+                EXPECT_NEAR(o[3], 1.0f, 1e-6f);
+                EXPECT_GT(o[1], 0.1f);
+            } else {
+                EXPECT_NEAR(o[3], coverage, 1e-4f);
+                EXPECT_NEAR(o[0], 0.0f, 1e-6f);
+                EXPECT_GT(o[1], 0.1f);
+            }
+        }
+    }
+}
+
+TEST_F(DebrisRenderTest, EveryMaterialGivesValidPremultipliedOutput) {
+    constexpr int kAlive = 24;
+    const Picture fx(CpuImage::generate(kWidth, kHeight, [](int x, int y) {
+        const float a = noise(x, y, 4);
+        return Pixel{a * noise(x, y, 1), a * noise(x, y, 2), a * noise(x, y, 3), a};
+    }));
+    fillAtlas(
+        CpuImage::generate(
+            debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight,
+            [](int x, int y) {
+                const float a = noise(x, y, 14);
+                return Pixel{a * noise(x, y, 11), a * noise(x, y, 12), a * noise(x, y, 13), a};
+            })
+            .texels());
+    for (int preset = 0; preset < debris::kMaterialCount; ++preset) {
+        SCOPED_TRACE(preset);
+        const debris::MaterialPreset& m = debris::materialPreset(preset);
+        std::vector<PieceState> pieces = deadPieces();
+        for (int i = 0; i < kAlive; ++i) {
+            auto r = [&](int salt) { return noise(i, preset, salt); };
+            // Every third piece lies near the floor, so its shadow and floor light show too.
+            const float y = i % 3 == 0 ? 0.03f + 0.05f * r(1) : 0.1f + 0.8f * r(1);
+            pieces[static_cast<size_t>(i * 4 % kPieceCount)] = {
+                Pixel{0.05f + 0.9f * r(0), y, 2.0f * r(2) - 1.0f, 2.0f * r(3) - 1.0f},
+                Pixel{0.02f + 0.98f * r(4), m.g, 6.28f * r(5), 4.0f * r(6) - 2.0f},
+                Pixel{m.sizeMin + (2.0f * m.sizeMax - m.sizeMin) * r(7), 97.0f * r(8), 0.0f, 1.0f},
+                Pixel{3.0f * r(9) - 1.0f, 0.0f, 6.28f * r(10), 0.0f}};
+        }
+        loadState(pieces);
+        Target out(kWidth, kHeight);
+        const std::vector<Pixel> result = render(fx, preset, out);
+        int changed = 0;
+        for (size_t p = 0; p < result.size(); ++p) {
+            const Pixel& o = result[p];
+            const Pixel& f = fx.image.texels()[p];
+            for (float v : o) ASSERT_TRUE(std::isfinite(v)) << "pixel " << p;
+            EXPECT_GE(o[3], 0.0f);
+            EXPECT_LE(o[3], 1.0f);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GE(o[c], 0.0f) << "pixel " << p;
+                EXPECT_LE(o[c], o[3]) << "pixel " << p;
+            }
+            changed += !pixelNear(o, f, 1e-3f);
+        }
+        EXPECT_GT(changed, 10) << "the pieces must show";
+    }
+}
+
+}  // namespace
+}  // namespace gltest

@@ -1,0 +1,73 @@
+#include "tests/gl/DebrisTest.h"
+
+#include <utility>
+
+namespace gltest {
+
+namespace {
+
+std::vector<PieceState> stateOf(const framework::RenderTarget* const (&stages)[4]) {
+    std::vector<PieceState> pieces(kPieceCount);
+    for (int s = 0; s < 4; ++s) {
+        const std::vector<Pixel> texels = readTarget(*stages[s]);
+        for (int i = 0; i < kPieceCount; ++i)
+            pieces[static_cast<size_t>(i)][s] = texels[static_cast<size_t>(i)];
+    }
+    return pieces;
+}
+
+}  // namespace
+
+Picture::Picture(CpuImage picture)
+    : image(std::move(picture)), texture(image.width(), image.height()) {
+    texture.upload(image.texels());
+}
+
+Sampler Picture::sampler() const {
+    return [this](float u, float v) { return image.sample(u, v); };
+}
+
+std::vector<PieceState> deadPieces() {
+    return std::vector<PieceState>(kPieceCount, PieceState{});
+}
+
+void DebrisTest::SetUp() {
+    GLTest::SetUp();
+    ASSERT_TRUE(quad_.Initialise());
+    ASSERT_TRUE(programs_.Ensure());
+    ASSERT_TRUE(targets_.Ensure());
+}
+
+void DebrisTest::TearDown() {
+    programs_.Free();
+    targets_.Release();
+    quad_.Release();
+    GLTest::TearDown();
+}
+
+void DebrisTest::loadState(const std::vector<PieceState>& pieces) {
+    ASSERT_EQ(pieces.size(), static_cast<size_t>(kPieceCount));
+    for (int s = 0; s < 4; ++s) {
+        std::vector<Pixel> texels;
+        for (const PieceState& piece : pieces) texels.push_back(piece[s]);
+        glBindTexture(GL_TEXTURE_2D, targets_.ReadState(s).GetTextureID());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPieceCount, 1, GL_RGBA, GL_FLOAT, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+std::vector<PieceState> DebrisTest::readState() const {
+    const framework::RenderTarget* const stages[4] = {
+        &targets_.ReadState(0), &targets_.ReadState(1), &targets_.ReadState(2),
+        &targets_.ReadState(3)};
+    return stateOf(stages);
+}
+
+std::vector<PieceState> DebrisTest::writtenState() const {
+    const framework::RenderTarget* const stages[4] = {
+        &targets_.WriteState(0), &targets_.WriteState(1), &targets_.WriteState(2),
+        &targets_.WriteState(3)};
+    return stateOf(stages);
+}
+
+}  // namespace gltest

@@ -1,0 +1,25 @@
+// The debris programs are fixed texts: each passes the reference GLSL front end as it stands.
+#include <gtest/gtest.h>
+
+#include "debris/DebrisPrograms.h"
+#include "tests/unit/GlslangCheck.h"
+
+namespace {
+
+TEST(DebrisProgramTextsTest, EveryDebrisProgramPassesTheReferenceFrontEnd) {
+    const debris::DebrisPrograms::Texts texts = debris::DebrisPrograms::FixedTexts();
+    const struct {
+        const char* name;
+        std::string_view text;
+    } programs[] = {
+        {"debris/debris_sim.frag.glsl", texts.simulation},
+        {"debris/debris_render.frag.glsl", texts.render},
+        {"debris/debris_atlas.frag.glsl", texts.atlas},
+    };
+    for (const auto& program : programs) {
+        const glslang_check::Result result = glslang_check::validate(program.text, "frag");
+        EXPECT_TRUE(result.ok) << program.name << ":\n" << result.log;
+    }
+}
+
+}  // namespace
