@@ -1,7 +1,7 @@
 #include "pipeline/InputStabiliser.h"
 
-#include "glsl/motion_history_frag.h"
 #include "framework/PassDraw.h"
+#include "glsl/motion_history_frag.h"
 
 namespace pipeline {
 
@@ -21,7 +21,8 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
     ffglex::FFGLShader& stabiliser = programs.stabiliser;
     {
         ffglex::ScopedShaderBinding bind(stabiliser.GetGLID());
-        ffglex::ScopedTextureUnits textures{{0, in.hostInput}, {1, stabilised_.Current().GetTextureID()}};
+        ffglex::ScopedTextureUnits textures{{0, in.hostInput},
+                                            {1, stabilised_.Current().GetTextureID()}};
         stabiliser.Set("inputTexture", 0);
         stabiliser.Set("prevTex", 1);
         stabiliser.Set("amin", in.amin);

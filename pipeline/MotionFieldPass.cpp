@@ -9,7 +9,8 @@ void runMotionField(FrameworkPrograms& programs, FieldSet& fields, const MotionF
     ffglex::FFGLShader& program = programs.motion;
     {
         ffglex::ScopedShaderBinding bind(program.GetGLID());
-        ffglex::ScopedTextureUnits textures{{0, in.input.texture}, {1, fields.motion.CurrentTexture()}};
+        ffglex::ScopedTextureUnits textures{{0, in.input.texture},
+                                            {1, fields.motion.CurrentTexture()}};
         program.Set("inputTexture", 0);
         program.Set("prevTex", 1);
         program.Set("maxUV", in.input.maxU, in.input.maxV);

@@ -8,9 +8,9 @@ StabiliserInputs stabiliserInputs(const FrameContext& frame) {
     const FrameSettings& s = frame.settings;
     return {
         .hostInput = frame.host.Handle,
-        .size = stabiliserSize(static_cast<int>(frame.host.HardwareWidth),
-                               static_cast<int>(frame.host.HardwareHeight), s.renderScale,
-                               s.render),
+        .size =
+            stabiliserSize(static_cast<int>(frame.host.HardwareWidth),
+                           static_cast<int>(frame.host.HardwareHeight), s.renderScale, s.render),
         .amin = s.stabiliserFloor,
         .revealRequested = s.revealRequested,
         .historyThreshold = s.historyThreshold,
@@ -45,8 +45,8 @@ PhysicsFieldInputs physicsFieldInputs(const FrameContext& frame) {
         .step = frame.step,
         .inertia = frame.settings.inertia,
         .lowPass = frame.settings.inertiaLowPass,
-        .aspYX = static_cast<float>(viewport.height) /
-                 static_cast<float>(std::max(1, viewport.width)),
+        .aspYX =
+            static_cast<float>(viewport.height) / static_cast<float>(std::max(1, viewport.width)),
     };
 }
 

@@ -19,12 +19,12 @@ public:
     bool Allocated() const { return framebuffers_[0].GetFBOID() != 0; }
 
     // The current target of colour output 0 or 1.
-    const framework::RenderTarget& Current(int output) const {
-        return targets_[current_][output];
-    }
+    const framework::RenderTarget& Current(int output) const { return targets_[current_][output]; }
     const framework::RenderTarget& Next(int output) const { return targets_[current_ ^ 1][output]; }
     // The framebuffer that draws both outputs of the next side.
-    const framework::PairFramebuffer& NextFramebuffer() const { return framebuffers_[current_ ^ 1]; }
+    const framework::PairFramebuffer& NextFramebuffer() const {
+        return framebuffers_[current_ ^ 1];
+    }
     void Flip();
     float Warm() const { return warmUp_ < 1 ? 1.0f : 0.0f; }
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "sdk/FrameClock.h"
 #include "sdk/FFGLPlugin.h"
 #include "sdk/FFGLScreenQuad.h"
 #include "sdk/FFGLShader.h"
+#include "sdk/FrameClock.h"
 #include "sdk/ParamOption.h"
 #include "sdk/ParamRange.h"
 

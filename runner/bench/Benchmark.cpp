@@ -25,9 +25,14 @@ const std::vector<FrameConfiguration>& frameConfigurations() {
         {"default settings", {}},
         {"Render_Scale 50%", {"Render_Scale=50%"}},
         {"Studio_3D 1, Motion_Mode Motion", {"Studio_3D=1", "Motion_Mode=Motion"}},
+        {"Material Sparks, Debris 1", {"Material=Sparks", "Debris=1"}},
+        {"Material Gas Fire, Debris 1", {"Material=Gas Fire", "Debris=1"}},
     };
     return configurations;
 }
+
+// The debris values the debris passes are timed with, on top of the --param settings.
+const std::vector<std::string> kDebrisPassAssignments = {"Material=Sparks", "Debris=1"};
 
 std::string sizeText(unsigned width, unsigned height) {
     return std::to_string(width) + "x" + std::to_string(height);
@@ -160,9 +165,11 @@ GpuTimer::Choice Benchmark::chooseTimer() const {
 
 bool Benchmark::measurePasses(const PluginDescription& plugin) {
     const auto settings = resolve(plugin, {});
-    if (!settings) return false;
+    const auto debrisSettings = resolve(plugin, kDebrisPassAssignments);
+    if (!settings || !debrisSettings) return false;
     PassBenchmark passes;
-    if (!passes.start(options_.width, options_.height, *settings, options_.warmup)) {
+    if (!passes.start(options_.width, options_.height, *settings, *debrisSettings,
+                      options_.warmup)) {
         error_ = passes.error();
         passes.stop();
         return false;
@@ -182,6 +189,10 @@ bool Benchmark::measurePasses(const PluginDescription& plugin) {
             "  GL_TIME_ELAPSED not used: %.2f ms by query against %.2f ms by the clock for "
             "%d copy passes\n",
             choice.queryMs, choice.clockMs, kProbeCopies);
+    std::printf("  debris passes with");
+    for (const std::string& assignment : kDebrisPassAssignments)
+        std::printf(" %s", assignment.c_str());
+    std::printf("\n");
     std::printf("  copy pass on its own: median %.2f ms, %s ms\n", measured.copyMs.median,
                 range(measured.copyMs, 2).c_str());
     std::printf("  %-34s %-10s %10s %15s %8s %13s\n", "pass", "size", "median ms", "min-max ms",

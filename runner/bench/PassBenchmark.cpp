@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "debris/DebrisPasses.h"
+#include "debris/MaterialPresets.h"
 #include "runner/bench/FrameBenchmark.h"
 #include "runner/host/EffectSession.h"
 #include "sdk/ScopedBindings.h"
@@ -23,7 +25,8 @@ std::string sizeText(const pipeline::Size& size) {
 }  // namespace
 
 bool PassBenchmark::start(unsigned width, unsigned height,
-                          const std::vector<ParameterSetting>& settings, int warmup) {
+                          const std::vector<ParameterSetting>& settings,
+                          const std::vector<ParameterSetting>& debrisSettings, int warmup) {
     stop();
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     outputSize_ = {w, h};
@@ -52,6 +55,7 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         .step = FrameBenchmark::kFieldStep,
         .options = effect_.GetSettings(),
     };
+    debris_ = readDebrisSettings(debrisSettings);
     if (!allocate()) {
         error_ = "the benchmark's targets cannot be allocated at " + sizeText(outputSize_);
         return false;
@@ -63,16 +67,40 @@ bool PassBenchmark::start(unsigned width, unsigned height,
             return false;
         }
         updateFields();
+        drawMain(debrisSource_.GetFBOID());
+        runDebrisSimulation();
+        runDebrisAtlas();
+        debrisTargets_.Flip();
     }
     return true;
+}
+
+debris::DebrisSettings PassBenchmark::readDebrisSettings(
+    const std::vector<ParameterSetting>& extra) {
+    std::vector<float> before;
+    for (const ParameterSetting& setting : extra) {
+        before.push_back(effect_.GetFloatParameter(setting.index));
+        effect_.SetFloatParameter(setting.index, setting.value);
+    }
+    const debris::DebrisSettings result =
+        pipeline::readFrameSettings(effect_, outputSize_.width, outputSize_.height,
+                                    FrameBenchmark::kFieldStep)
+            .debris;
+    for (std::size_t i = extra.size(); i-- > 0;)
+        effect_.SetFloatParameter(extra[i].index, before[i]);
+    return result;
 }
 
 bool PassBenchmark::allocate() {
     if (!fields_.Ensure(context_.field, effect_.HasFrameworkMotion(),
                         effect_.HasGenericInertia()) ||
-        !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8))
+        !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
+        !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
+                                GL_RGBA8) ||
+        !debrisPrograms_.Ensure() || !debrisTargets_.Ensure())
         return false;
     output_.ClearToTransparent();
+    debrisSource_.ClearToTransparent();
     return copy_.create(outputSize_, outputSize_);
 }
 
@@ -86,6 +114,10 @@ void PassBenchmark::stop() {
     input_.release();
     output_.Release();
     copy_.release();
+    debrisPrograms_.Free();
+    debrisTargets_.Release();
+    debrisSource_.Release();
+    debris_ = {};
     context_ = {};
     frame_ = 0;
 }
@@ -114,8 +146,15 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add(passes, "physics field (1 draw)", field, !lowPass, [&] { runPhysicsField(false); });
     if (effect_.HasGenericInertia())
         add(passes, "physics + inertia low-pass", field, lowPass, [&] { runPhysicsField(true); });
-    add(passes, "main pass", render, true, [&] { drawMain(); });
+    add(passes, "main pass", render, true, [&] { drawMain(output_.GetFBOID()); });
     add(passes, "main pass, Studio_3D 1", render, false, [&] { drawMainWithRelief(); });
+    const bool debrisInFrame = settings.debris.active;
+    add(passes, "debris simulation (4 draws)", {debris::DebrisTargets::kPieces, 1}, debrisInFrame,
+        [&] { runDebrisSimulation(); });
+    add(passes, "debris atlas",
+        {debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight}, debrisInFrame,
+        [&] { runDebrisAtlas(); });
+    add(passes, "debris render", outputSize_, debrisInFrame, [&] { runDebrisRender(); });
     add(result.frames, "framework frame, no echo pass", outputSize_, true,
         [&] { renderFrame(false); });
     add(result.frames, "whole frame in process", outputSize_, true, [&] { renderFrame(true); });
@@ -167,8 +206,8 @@ void PassBenchmark::runPhysicsField(bool lowPass) {
     pipeline::runPhysicsField(programs_, fields_, inputs, effect_.GetScreenQuad());
 }
 
-void PassBenchmark::drawMain() {
-    ffglex::ScopedFBOBinding target(output_.GetFBOID());
+void PassBenchmark::drawMain(GLuint framebuffer) {
+    ffglex::ScopedFBOBinding target(framebuffer);
     const pipeline::Size& render = context_.settings.render;
     glViewport(0, 0, render.width, render.height);
     const GLuint reveal =
@@ -190,8 +229,48 @@ void PassBenchmark::drawMainWithRelief() {
         effect_.SetParamUniforms(effect_.GetMainShader());
     };
     send(1.0f);
-    drawMain();
+    drawMain(output_.GetFBOID());
     send(before);
+}
+
+float PassBenchmark::debrisAspect() const {
+    return static_cast<float>(debrisSource_.GetWidth()) /
+           static_cast<float>(debrisSource_.GetHeight());
+}
+
+void PassBenchmark::runDebrisSimulation() {
+    debris::runSimulation(
+        debrisPrograms_, debrisTargets_,
+        {.source = debrisSource_.GetTextureID(),
+         .physicsField = fields_.PhysicsField().GetTextureID(),
+         .maskField = fields_.mask.CurrentTexture(),
+         .motionField = effect_.HasFrameworkMotion() ? fields_.motion.CurrentTexture() : 0u,
+         .step = FrameBenchmark::kFieldStep,
+         .amount = debris_.amount,
+         .inertia = debris_.inertia,
+         .seed = debris::debrisSeed(static_cast<std::uint64_t>(frame_)),
+         .aspect = debrisAspect(),
+         .collide = debris_.collide,
+         .ground = debris_.ground,
+         .preset = debris::materialPreset(debris_.preset)},
+        effect_.GetScreenQuad());
+}
+
+void PassBenchmark::runDebrisAtlas() {
+    debris::runAtlas(debrisPrograms_, debrisTargets_, debrisSource_.GetTextureID(), debrisAspect(),
+                     effect_.GetScreenQuad());
+}
+
+void PassBenchmark::runDebrisRender() {
+    debris::runRender(debrisPrograms_, debrisTargets_,
+                      {.source = debrisSource_.GetTextureID(),
+                       .aspect = debrisAspect(),
+                       .clock = static_cast<float>(FrameBenchmark::frameTime(frame_).seconds),
+                       .step = FrameBenchmark::kFieldStep,
+                       .preset = debris::materialPreset(debris_.preset),
+                       .framebuffer = output_.GetFBOID(),
+                       .viewport = {0, 0, outputSize_.width, outputSize_.height}},
+                      effect_.GetScreenQuad());
 }
 
 }  // namespace runner

@@ -4,6 +4,9 @@
 // same pass functions bring the benchmark's own fields up to date, and then each function is timed
 // on its own. Every run flips the ping-pong state of its pass, as a frame does. The echo pass has
 // no function of its own; it shows as the difference between the whole frame and the framework's.
+// The debris passes run on the benchmark's own state and atlas, brought to life over the warm-up
+// frames with the main pass's picture as their source; they are timed without a flip, so every
+// run sees the same pieces.
 #pragma once
 
 #include <GL/glew.h>
@@ -11,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "debris/DebrisControl.h"
+#include "debris/DebrisPrograms.h"
+#include "debris/DebrisTargets.h"
 #include "effect/Pulsetrail.h"
 #include "pipeline/FieldSet.h"
 #include "pipeline/FrameworkPrograms.h"
@@ -43,10 +49,11 @@ struct PassMeasurements {
 class PassBenchmark {
 public:
     // Builds the effect for a width x height output, applies the settings and renders `warmup`
-    // frames (at least the temporal passes' warm-up). False with error() on failure; stop() then
+    // frames (at least the temporal passes' warm-up). The debris passes run with the debris
+    // values of `settings` and then `debrisSettings`. False with error() on failure; stop() then
     // releases what was made.
     bool start(unsigned width, unsigned height, const std::vector<ParameterSetting>& settings,
-               int warmup);
+               const std::vector<ParameterSetting>& debrisSettings, int warmup);
     // The copy pass, every pass function and the frames, `runs` times each.
     PassMeasurements measure(const GpuTimer& timer, int runs);
     void stop();
@@ -59,14 +66,22 @@ private:
     bool renderFrame(bool whole);
     // Runs every pass function once on the benchmark's own fields.
     void updateFields();
+    // The frame's debris settings with `extra` set on top for the time of the reading.
+    debris::DebrisSettings readDebrisSettings(const std::vector<ParameterSetting>& extra);
 
     void runStabiliser(pipeline::InputStabiliser& stabiliser, bool reveal);
     void runMaskField();
     void runMotionField();
     void runPhysicsField(bool lowPass);
-    void drawMain();
+    // The main pass into `framebuffer`, which covers the render size.
+    void drawMain(GLuint framebuffer);
     // The main pass with Studio_3D at 1 for the draw, set back afterwards.
     void drawMainWithRelief();
+    // Width over height of the debris source.
+    float debrisAspect() const;
+    void runDebrisSimulation();
+    void runDebrisAtlas();
+    void runDebrisRender();
 
     Pulsetrail effect_;
     bool effectReady_ = false;
@@ -78,6 +93,10 @@ private:
     HostTexture input_;
     framework::RenderTarget output_;
     TextureCopyPass copy_;
+    debris::DebrisPrograms debrisPrograms_;
+    debris::DebrisTargets debrisTargets_;
+    framework::RenderTarget debrisSource_;  // the main pass's picture at the render size
+    debris::DebrisSettings debris_{};
 
     pipeline::Size outputSize_;
     // The frame the passes are measured in; its input is the newest stabilised input, or the

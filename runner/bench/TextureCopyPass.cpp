@@ -1,8 +1,8 @@
 #include "runner/bench/TextureCopyPass.h"
 
+#include "framework/PassDraw.h"
 #include "glsl/blit_frag.h"
 #include "glsl/fullscreen_vert.h"
-#include "framework/PassDraw.h"
 
 namespace runner {
 

@@ -139,6 +139,8 @@ TEST_F(FramePipelineTest, RenderLeavesUnitOneActiveAndRestoresItsBindingsOnEvery
         setParameter(effect, "Motion_Mode", path.motionMode);
         setParameter(effect, "Scope", path.scope);
         setParameter(effect, "Studio_3D", path.studio3D);
+        setParameter(effect, "Material", path.material);
+        setParameter(effect, "Debris", path.debris);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, hostReadSide.framebuffer());
         glActiveTexture(GL_TEXTURE0);
         EXPECT_EQ(process(effect, input, host, offset, Route::Unguarded), ffgl::kSuccess);

@@ -227,7 +227,9 @@ protected:
         const std::pair<const char*, float> values[] = {{"Render_Scale", path.renderScale},
                                                         {"Motion_Mode", path.motionMode},
                                                         {"Scope", path.scope},
-                                                        {"Studio_3D", path.studio3D}};
+                                                        {"Studio_3D", path.studio3D},
+                                                        {"Material", path.material},
+                                                        {"Debris", path.debris}};
         for (const auto& [name, value] : values) {
             FFUInt32 index = 0;
             while (index < plugin.parameters.size() && plugin.parameters[index].name != name)

@@ -2,6 +2,7 @@
 // the switch that follows FX_PERF and "perf_on" files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -137,8 +138,10 @@ TEST_F(PerfSwitchTest, FxPerfOrAPerfOnFileSwitchesTheLogOnAndChoosesItsFolder) {
         const PerfSwitch::State& state = perfSwitch.Check(0.0);
         EXPECT_EQ(state.enabled, c.enabled);
         EXPECT_EQ(state.folder, c.folder);
-        // The folders are looked in, never made.
-        EXPECT_EQ(std::filesystem::exists(temp_ / "home"), !c.perfOnIn.empty());
+        const bool homeMade =
+            std::find(c.perfOnIn.begin(), c.perfOnIn.end(), "home") != c.perfOnIn.end();
+        EXPECT_EQ(std::filesystem::exists(temp_ / "home"), homeMade)
+            << "the folders are looked in, never made";
     }
 }
 
