@@ -12,11 +12,19 @@ constexpr GLuint kSimSource = 0, kSimState0 = 1, kSimState1 = 2, kSimState2 = 3,
                  kSimPhysics = 4, kSimMask = 5, kSimMotion = 6;
 // Texture units of the atlas pass.
 constexpr GLuint kAtlasSource = 0, kAtlasPrevious = 1, kAtlasState0 = 2, kAtlasState2 = 3;
-// Texture units of the render pass: the source, the atlas, then state 0..3.
-constexpr GLuint kRenderSource = 0, kRenderAtlas = 1, kRenderState0 = 2;
+// Texture units of the render pass: the source, the atlas, then state 0..3, then the tile lists.
+constexpr GLuint kRenderSource = 0, kRenderAtlas = 1, kRenderState0 = 2, kRenderTiles = 6;
+// Texture units of the tile pass: state 0..3.
+constexpr GLuint kTilesState0 = 0;
 
 void setSampler(ffglex::FFGLShader& program, const char* name, GLuint unit) {
     program.Set(name, static_cast<int>(unit));
+}
+
+// The output size and the tile size that the tile pass and the render pass share.
+void setTileGrid(ffglex::FFGLShader& program, const std::array<GLint, 4>& viewport) {
+    program.Set("viewSize", static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    program.Set("tilePixels", static_cast<float>(PieceTiles::kTilePixels));
 }
 
 }  // namespace
@@ -92,8 +100,33 @@ void runAtlas(DebrisPrograms& programs, const DebrisTargets& targets, GLuint sou
     framework::drawInto(targets.WriteAtlas(), quad);
 }
 
-void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const RenderInputs& in,
-               const ffglex::FFGLScreenQuad& quad) {
+void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
+              const RenderInputs& in, const ffglex::FFGLScreenQuad& quad) {
+    ffglex::FFGLShader& lists = programs.tiles;
+    ffglex::ScopedShaderBinding use(lists.GetGLID());
+    ffglex::ScopedTextureUnits textures{
+        {kTilesState0, targets.ReadState(0).GetTextureID()},
+        {kTilesState0 + 1, targets.ReadState(1).GetTextureID()},
+        {kTilesState0 + 2, targets.ReadState(2).GetTextureID()},
+        {kTilesState0 + 3, targets.ReadState(3).GetTextureID()},
+    };
+    setSampler(lists, "s0Tex", kTilesState0);
+    setSampler(lists, "s1Tex", kTilesState0 + 1);
+    setSampler(lists, "s2Tex", kTilesState0 + 2);
+    setSampler(lists, "s3Tex", kTilesState0 + 3);
+    setTileGrid(lists, in.viewport);
+
+    const MaterialPreset& m = in.preset;
+    lists.Set("aspect", in.aspect);
+    lists.Set("lastDt", in.step);
+    lists.Set("mStretch", m.stretch);
+    lists.Set("mExpand", m.expand);
+    lists.Set("mFlutA", m.flutA);
+    framework::drawInto(tiles.Target(), quad);
+}
+
+void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
+               const RenderInputs& in, const ffglex::FFGLScreenQuad& quad) {
     ffglex::FFGLShader& render = programs.render;
     ffglex::ScopedShaderBinding use(render.GetGLID());
     ffglex::ScopedTextureUnits textures{
@@ -103,6 +136,7 @@ void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const Ren
         {kRenderState0 + 1, targets.ReadState(1).GetTextureID()},
         {kRenderState0 + 2, targets.ReadState(2).GetTextureID()},
         {kRenderState0 + 3, targets.ReadState(3).GetTextureID()},
+        {kRenderTiles, tiles.Target().GetTextureID()},
     };
     setSampler(render, "fxTex", kRenderSource);
     setSampler(render, "atlasTex", kRenderAtlas);
@@ -110,6 +144,8 @@ void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const Ren
     setSampler(render, "s1Tex", kRenderState0 + 1);
     setSampler(render, "s2Tex", kRenderState0 + 2);
     setSampler(render, "s3Tex", kRenderState0 + 3);
+    setSampler(render, "tileTex", kRenderTiles);
+    setTileGrid(render, in.viewport);
 
     const MaterialPreset& m = in.preset;
     render.Set("lastDt", in.step);

@@ -30,6 +30,7 @@ bool DebrisStage::Prepare(int width, int height) {
 
 bool DebrisStage::Run(const DebrisFrame& frame) {
     if (source_.IsEmpty() || !programs_.IsReady() || !targets_.IsAllocated()) return false;
+    if (!tiles_.Ensure(frame.outputViewport[2], frame.outputViewport[3])) return false;
     const framework::RenderTarget& source = source_.Target();
     const float aspect = source.GetHeight() > 0 ? static_cast<float>(source.GetWidth()) /
                                                       static_cast<float>(source.GetHeight())
@@ -56,21 +57,22 @@ bool DebrisStage::Run(const DebrisFrame& frame) {
                   frame.quad);
     runAtlas(programs_, targets_, source.GetTextureID(), aspect, frame.quad);
     targets_.Flip();
-    runRender(programs_, targets_,
-              {.source = source.GetTextureID(),
-               .aspect = aspect,
-               .clock = clock_,
-               .step = frame.step,
-               .preset = preset,
-               .framebuffer = frame.outputFramebuffer,
-               .viewport = frame.outputViewport},
-              frame.quad);
+    const RenderInputs render{.source = source.GetTextureID(),
+                              .aspect = aspect,
+                              .clock = clock_,
+                              .step = frame.step,
+                              .preset = preset,
+                              .framebuffer = frame.outputFramebuffer,
+                              .viewport = frame.outputViewport};
+    runTiles(programs_, targets_, tiles_, render, frame.quad);
+    runRender(programs_, targets_, tiles_, render, frame.quad);
     return true;
 }
 
 void DebrisStage::Clean() {
     programs_.Free();
     targets_.Release();
+    tiles_.Release();
     framework::SharedTargetPool::Release(source_);
 }
 

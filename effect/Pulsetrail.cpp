@@ -30,9 +30,11 @@ Pulsetrail::Pulsetrail() {
     SetupFramework(std::string(glsl::pulsetrail_body), 1, 6, 0);
 }
 
-bool Pulsetrail::IsCaptureFrame(int count, float interval) {
-    const int every = static_cast<int>(interval + 0.5f);
-    return every <= 1 || count % every == 0;
+bool Pulsetrail::IsCaptureFrame(std::uint32_t count, float interval) {
+    // Compared before converting, so that no float outside the integer's range is converted.
+    if (!(interval >= 1.5f)) return true;
+    const auto every = static_cast<std::uint32_t>(std::min(interval, 30.0f) + 0.5f);
+    return count % every == 0;
 }
 
 FFResult Pulsetrail::Init() {

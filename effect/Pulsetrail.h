@@ -4,6 +4,7 @@
 // input.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "framework/FXBase.h"
@@ -24,13 +25,13 @@ public:
 
     // Whether the echo pass numbered `count` (from 1) stamps the live frame, for an `Interval`
     // value.
-    static bool IsCaptureFrame(int count, float interval);
+    static bool IsCaptureFrame(std::uint32_t count, float interval);
     // The texts Init compiles the echo program from.
     static std::string_view EchoVertexText();
     static std::string_view EchoFragmentText();
 
     int GetEchoIndex() const { return echoIndex_; }
-    int GetCaptureCount() const { return captureCount_; }
+    std::uint32_t GetCaptureCount() const { return captureCount_; }
     // Echo target 0 or 1; GetEchoIndex() names the newest echo.
     const framework::RenderTarget& GetEchoTarget(int index) const { return echoTargets_[index]; }
 
@@ -42,5 +43,5 @@ private:
     framework::RenderTarget echoTargets_[2];
     ffglex::ScopedTextureUnits effectInputs_;  // the echo buffer, bound around the main draw
     int echoIndex_ = 0;
-    int captureCount_ = 0;
+    std::uint32_t captureCount_ = 0;  // wraps after 2^32 frames; the capture rhythm just restarts
 };

@@ -19,5 +19,7 @@ void main() {
     // Nothing is smeared in from beyond the border.
     if (any(lessThan(puv, vec2(0.0))) || any(greaterThan(puv, vec2(1.0)))) prev = vec4(0.0);
     vec4 cur = texture(inputTexture, uv * maxUV);
-    fragColor = capture > 0.5 ? cur + prev * (1.0 - cur.a) : prev;
+    vec4 echo = capture > 0.5 ? cur + prev * (1.0 - cur.a) : prev;
+    // A non-finite pixel starts again from transparent, so that it cannot stay in the feedback.
+    fragColor = any(isnan(echo)) || any(isinf(echo)) ? vec4(0.0) : echo;
 }

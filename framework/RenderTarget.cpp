@@ -4,6 +4,12 @@
 
 namespace framework {
 
+int RenderTarget::MaxSide() {
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return side;
+}
+
 bool RenderTarget::Allocate(int width, int height, GLenum internalFormat, TextureFilter filter) {
     if (framebuffer_ != 0) return false;
     if (width <= 0 || height <= 0) return false;

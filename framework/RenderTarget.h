@@ -22,6 +22,8 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
+    // The longest side a texture can have in the current context.
+    static int MaxSide();
     // Fails without touching anything when the target already holds a framebuffer.
     bool Allocate(int width, int height, GLenum internalFormat,
                   TextureFilter filter = TextureFilter::Linear);

@@ -1,2 +1,6 @@
 // Entry point of the state program: the effect's fxState over the visible picture.
-void main() { fragColor = clamp(fxState(i_uv / maxUV), 0.0, 65000.0); }
+// A non-finite value starts again from cleared, so that it cannot stay in the memory.
+void main() {
+    vec4 state = fxState(i_uv / maxUV);
+    fragColor = any(isnan(state)) ? vec4(0.0) : clamp(state, 0.0, 65000.0);
+}

@@ -34,6 +34,10 @@ bool FieldSet::Allocate(bool withMotion, bool withInertia) {
     if (!mask.Allocate(size_, GL_RGBA16F, true)) return false;
     if (withMotion && !motion.Allocate(size_, GL_RGBA16F, true)) return false;
     if (withInertia && !reallocate(inertia, size_)) return false;
+    signalTerms.Release();
+    if (!signalTerms.Allocate(size_.width + 2 * kSignalMargin, size_.height + 2 * kSignalMargin,
+                              GL_RGBA32F))
+        return false;
     return physics.Allocate(size_, GL_RGBA16F);
 }
 
@@ -44,6 +48,7 @@ void FieldSet::Release() {
     motion.Release();
     physics.Release();
     inertia.Release();
+    signalTerms.Release();
     size_ = {};
     justAllocated_ = false;
 }

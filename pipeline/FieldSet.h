@@ -1,5 +1,6 @@
 // The analysis field targets, all RGBA16F at field size: raw mask and blur scratch, the smoothed
-// mask field, the motion field, the physics and spring fields and the inertia low-pass field.
+// mask field, the motion field, the physics and spring fields and the inertia low-pass field; and
+// the physics step's signal terms, RGBA32F with a margin around the field.
 #pragma once
 
 #include "framework/RenderTarget.h"
@@ -14,6 +15,9 @@ public:
     // The colour outputs of the physics step: the spring field and the physics field.
     static constexpr int kSpringOutput = 0;
     static constexpr int kPhysicsOutput = 1;
+    // Texels of margin on each side of the signal terms: where a tap of the field clamps to its
+    // edge, the terms there are not those of the edge texel.
+    static constexpr int kSignalMargin = 1;
 
     // (Re)allocates every field target when the size changed; restarts the temporal passes on
     // reallocation. False when any target cannot be allocated.
@@ -30,7 +34,8 @@ public:
     framework::RenderTarget rawMask[2];  // A receives the mask and the blurred result, B the blur
     PingPong mask;
     PingPong motion;
-    PingPongPair physics;  // spring and physics fields, written by one draw
+    PingPongPair physics;                 // spring and physics fields, written by one draw
+    framework::RenderTarget signalTerms;  // the physics step's signal gradient and change
     framework::RenderTarget inertia;
 
 private:

@@ -24,10 +24,15 @@ constexpr double kStatePause = 1.0;
 
 }  // namespace
 
-Size fieldSize(int recordedWidth, int recordedHeight) {
-    const double width = std::max(1, recordedWidth);
-    const double height = std::max(1, recordedHeight);
-    return {kFieldWidth, std::max(kMinFieldHeight, nearest(height * kFieldWidth / width))};
+Size fieldSize(int recordedWidth, int recordedHeight, int maxTextureSize) {
+    const double aspect =
+        static_cast<double>(std::max(1, recordedHeight)) / std::max(1, recordedWidth);
+    const int limit = std::max(kMinFieldHeight, maxTextureSize);
+    const double widest = std::min({static_cast<double>(std::min(kFieldWidth, limit)),
+                                    std::sqrt(kFieldTexelBudget / aspect), limit / aspect});
+    const int width = std::max(1, nearest(widest));
+    const double rows = std::min(width * aspect, static_cast<double>(limit));
+    return {width, std::max(kMinFieldHeight, nearest(rows))};
 }
 
 Texel fieldTexel(const Size& field) {

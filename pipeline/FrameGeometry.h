@@ -11,16 +11,19 @@ namespace pipeline {
 using framework::Size;
 using framework::Texel;
 
-// Width of every analysis field, whatever the output size.
+// Width of the analysis fields, narrower only for outputs taller than the texel budget allows.
 inline constexpr int kFieldWidth = 480;
+// Texels of the largest analysis field: that of a 9:16 portrait output.
+inline constexpr double kFieldTexelBudget = 480.0 * 853.0;
 // Pixel bound of the echo slots and the state targets (1920 x 1080).
 inline constexpr double kCapturePixelBudget = 2073600.0;
 
 using framework::nearest;
 
-// 480 x max(16, nearest(480 * VH / VW)) of the viewport the host recorded; each side counts as at
-// least 1.
-Size fieldSize(int recordedWidth, int recordedHeight);
+// 480 x max(16, nearest(480 * VH / VW)) of the viewport the host recorded, each side counting as
+// at least 1. Taller outputs keep their aspect in a narrower field within the texel budget and
+// with no side above `maxTextureSize`, the driver's limit.
+Size fieldSize(int recordedWidth, int recordedHeight, int maxTextureSize);
 Texel fieldTexel(const Size& field);
 
 // Render scale from the value of the `Render_Scale` option: 1 full, 2 75%, 3 50%, else Auto, which

@@ -1,5 +1,6 @@
 #include "pipeline/FramePipeline.h"
 
+#include "framework/RenderTarget.h"
 #include "glsl/blit_frag.h"
 #include "platform/SteadyClock.h"
 #include "sdk/ScopedBindings.h"
@@ -83,8 +84,10 @@ void FramePipeline::RestoreViewport() const {
 std::optional<FrameContext> FramePipeline::BeginFrame(FrameEffect& effect,
                                                       const FFGLTextureStruct& input) {
     const FFGLViewportStruct& recorded = effect.GetViewport();
+    // The signal terms add their margin to the field on each side.
     const Size field =
-        fieldSize(static_cast<int>(recorded.width), static_cast<int>(recorded.height));
+        fieldSize(static_cast<int>(recorded.width), static_cast<int>(recorded.height),
+                  framework::RenderTarget::MaxSide() - 2 * FieldSet::kSignalMargin);
     if (!fields_.Ensure(field, effect.HasFrameworkMotion(), effect.HasGenericInertia()))
         return std::nullopt;
     if (fields_.JustAllocated()) physicsClock_ = -1.0;
@@ -145,7 +148,10 @@ FramePipeline::MainTarget FramePipeline::ChooseMainTarget(const FrameContext& fr
     const Size& render = frame.settings.render;
     if (const framework::RenderTarget* source =
             debris_.PrepareSource(frame.settings.debris, render.width, render.height))
-        return {.framebuffer = source->GetFBOID(), .size = render, .debris = true};
+        return {.framebuffer = source->GetFBOID(),
+                .texture = source->GetTextureID(),
+                .size = render,
+                .debris = true};
     const bool scaled =
         frame.settings.renderScale < 0.999f &&
         FrameworkPrograms::CompileOnce(programs_.blit, programs_.blitFailed, glsl::blit_frag) &&
@@ -155,7 +161,9 @@ FramePipeline::MainTarget FramePipeline::ChooseMainTarget(const FrameContext& fr
         return {};
     }
     scaledSize_ = render;
-    return {.framebuffer = scaledOutput_.Target().GetFBOID(), .size = render};
+    return {.framebuffer = scaledOutput_.Target().GetFBOID(),
+            .texture = scaledOutput_.Target().GetTextureID(),
+            .size = render};
 }
 
 void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
@@ -178,10 +186,15 @@ void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
 }
 
 void FramePipeline::Present(FrameEffect& effect, const MainTarget& target) {
-    if (!target.size || target.debris) return;
+    if (target.size && !target.debris) BlitToHost(effect, target.texture);
+}
+
+void FramePipeline::BlitToHost(FrameEffect& effect, GLuint texture) {
+    if (!FrameworkPrograms::CompileOnce(programs_.blit, programs_.blitFailed, glsl::blit_frag))
+        return;
     glViewport(hostViewport_[0], hostViewport_[1], hostViewport_[2], hostViewport_[3]);
     ffglex::ScopedShaderBinding bind(programs_.blit.GetGLID());
-    ffglex::ScopedTextureUnits textures{{0, scaledOutput_.Target().GetTextureID()}};
+    ffglex::ScopedTextureUnits textures{{0, texture}};
     programs_.blit.Set("src", 0);
     effect.GetScreenQuad().Draw();
 }
@@ -189,7 +202,8 @@ void FramePipeline::Present(FrameEffect& effect, const MainTarget& target) {
 void FramePipeline::DrawDebris(FrameEffect& effect, const FrameContext& frame,
                                const MainTarget& target) {
     if (!target.debris) return;
-    debris_.Run({
+    // A debris stage that cannot run still owes the host the main pass's picture.
+    const bool drawn = debris_.Run({
         .settings = frame.settings.debris,
         .step = frame.step,
         .physicsField = fields_.PhysicsField().GetTextureID(),
@@ -199,6 +213,7 @@ void FramePipeline::DrawDebris(FrameEffect& effect, const FrameContext& frame,
         .outputViewport = hostViewport_,
         .quad = effect.GetScreenQuad(),
     });
+    if (!drawn) BlitToHost(effect, target.texture);
 }
 
 }  // namespace pipeline

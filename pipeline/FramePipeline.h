@@ -49,6 +49,7 @@ private:
     // source, which the debris stage brings into the host framebuffer.
     struct MainTarget {
         GLuint framebuffer = 0;
+        GLuint texture = 0;
         std::optional<Size> size;
         bool debris = false;
     };
@@ -66,6 +67,8 @@ private:
     void DrawMain(FrameEffect& effect, const FrameContext& frame, const MainTarget& target);
     // Brings a scaled main target into the host framebuffer.
     void Present(FrameEffect& effect, const MainTarget& target);
+    // Stretches `texture` over the host framebuffer's saved viewport with the blit program.
+    void BlitToHost(FrameEffect& effect, GLuint texture);
     // Simulates and draws the debris over the main pass's picture into the host framebuffer.
     void DrawDebris(FrameEffect& effect, const FrameContext& frame, const MainTarget& target);
 

@@ -10,6 +10,7 @@
 #include "glsl/mask_smooth_frag.h"
 #include "glsl/motion_frag.h"
 #include "glsl/physics_frag.h"
+#include "glsl/physics_signal_frag.h"
 #include "glsl/stabiliser_frag.h"
 #include "sdk/ShaderText.h"
 
@@ -24,6 +25,7 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            (stateText.empty() || state.Compile(effectVertex, stateText)) &&
            (preText.empty() || pre.Compile(effectVertex, preText)) &&
            (!switches.echoHistory || echoCopy.Compile(vertex, glsl::echo_copy_frag)) &&
+           physicsSignal.Compile(vertex, glsl::physics_signal_frag) &&
            physics.Compile(vertex, glsl::physics_frag) &&
            stabiliser.Compile(vertex, glsl::stabiliser_frag) &&
            maskSmoothing.Compile(vertex, glsl::mask_smooth_frag) &&
@@ -40,8 +42,8 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
 
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
-         {&mask, &blur, &motion, &state, &pre, &echoCopy, &physics, &stabiliser, &maskSmoothing,
-          &inertiaLowPass, &blit, &motionHistory})
+         {&mask, &blur, &motion, &state, &pre, &echoCopy, &physicsSignal, &physics, &stabiliser,
+          &maskSmoothing, &inertiaLowPass, &blit, &motionHistory})
         program->FreeGLResources();
     blitFailed = false;
     motionHistoryFailed = false;

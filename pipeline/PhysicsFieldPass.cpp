@@ -6,6 +6,20 @@ namespace pipeline {
 
 void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const PhysicsFieldInputs& in,
                      const ffglex::FFGLScreenQuad& quad) {
+    {
+        // The window's terms once per texel: each tap of the window then reads one texel of them
+        // instead of five of the signal.
+        ffglex::FFGLShader& terms = programs.physicsSignal;
+        ffglex::ScopedShaderBinding bind(terms.GetGLID());
+        ffglex::ScopedTextureUnits textures{{0, fields.mask.CurrentTexture()},
+                                            {1, fields.SpringField().GetTextureID()}};
+        terms.Set("fieldTex", 0);
+        terms.Set("physVTex", 1);
+        terms.Set("fieldTexel", in.fieldTexel.x, in.fieldTexel.y);
+        terms.Set("margin", FieldSet::kSignalMargin);
+        terms.Set("dt", in.step);
+        drawInto(fields.signalTerms, quad);
+    }
     ffglex::FFGLShader& physics = programs.physics;
     {
         // One evaluation writes both results: the spring velocity into the spring field and the
@@ -13,10 +27,12 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         ffglex::ScopedShaderBinding bind(physics.GetGLID());
         ffglex::ScopedTextureUnits textures{{0, fields.mask.CurrentTexture()},
                                             {1, fields.PhysicsField().GetTextureID()},
-                                            {2, fields.SpringField().GetTextureID()}};
+                                            {2, fields.SpringField().GetTextureID()},
+                                            {3, fields.signalTerms.GetTextureID()}};
         physics.Set("fieldTex", 0);
         physics.Set("physTex", 1);
         physics.Set("physVTex", 2);
+        physics.Set("signalTex", 3);
         physics.Set("fieldTexel", in.fieldTexel.x, in.fieldTexel.y);
         physics.Set("dt", in.step);
         physics.Set("warm", fields.physics.Warm());

@@ -13,5 +13,7 @@ void main() {
     vec4 c = texture(curTex, uv);
     vec4 p = texture(prevTex, uv);
     vec4 a = clamp(amin + smoothstep(0.06, 0.35, abs(c - p)), 0.0, 1.0);
-    fragColor = warm > 0.5 ? mix(p, c, a) : c;
+    vec4 smoothed = warm > 0.5 ? mix(p, c, a) : c;
+    // A non-finite pixel starts again from empty, so that it cannot stay in the smoothing.
+    fragColor = any(isnan(smoothed)) || any(isinf(smoothed)) ? vec4(0.0) : smoothed;
 }

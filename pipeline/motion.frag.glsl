@@ -38,5 +38,7 @@ void main() {
                        texture(prevTex, uv + vec2(0.0, fieldTexel.y)).r +
                        texture(prevTex, uv - vec2(0.0, fieldTexel.y)).r);
     float trail = max(raw, mix(p.r, nb, 0.5) * decay);
-    fragColor = vec4(trail, raw, lc, 1.0);
+    vec4 motion = vec4(trail, raw, lc, 1.0);
+    // A non-finite pixel starts again from still, so that it cannot stay in the trails.
+    fragColor = any(isnan(motion)) || any(isinf(motion)) ? vec4(0.0, 0.0, 0.0, 1.0) : motion;
 }

@@ -35,5 +35,6 @@ void main() {
     float hb = 0.5 * history(uv) +
                0.125 * (history(uv + dx) + history(uv - dx) + history(uv + dy) + history(uv - dy));
     float h = max(raw, hb * decay);
-    fragColor = vec4(h, raw, 0.0, 1.0);
+    // A non-finite history starts again from still, so that it cannot stay in the trails.
+    fragColor = isnan(h) || isinf(h) ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(h, raw, 0.0, 1.0);
 }

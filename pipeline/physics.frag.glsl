@@ -2,9 +2,10 @@
 // Body physics at field resolution, one step from the old state into two outputs:
 // the spring field (rg spring velocity, b soft mask, a luma of this frame) and
 // the physics field (rg body velocity in uv/s, ba spring displacement in uv).
-// The body velocity is a regularised Lucas-Kanade estimate on a soft-mask-plus-luma signal,
-// blended with the neighbours' velocities; a damped spring driven by the body's acceleration
-// gives the displacement that lags behind the body and overshoots when it stops.
+// The body velocity is a regularised Lucas-Kanade estimate on a soft-mask-plus-luma signal, whose
+// gradient and change the signal pass wrote just before, blended with the neighbours' velocities;
+// a damped spring driven by the body's acceleration gives the displacement that lags behind the
+// body and overshoots when it stops.
 in vec2 uv;
 layout(location = 0) out vec4 springState;
 layout(location = 1) out vec4 physicsState;
@@ -12,6 +13,7 @@ layout(location = 1) out vec4 physicsState;
 uniform sampler2D fieldTex;
 uniform sampler2D physTex;
 uniform sampler2D physVTex;
+uniform sampler2D signalTex;  // rg signal gradient, b signal change; a margin around the field
 uniform vec2 fieldTexel;
 uniform float dt;
 uniform float warm;
@@ -22,26 +24,17 @@ const float kDampingRatio = 0.35;
 const float kMaxDisplacement = 0.08;
 const float kMaxAcceleration = 6.0;
 
-float signal(vec2 q) {
-    vec4 f = texture(fieldTex, q);
-    return 0.75 * f.g + 0.25 * f.a;
-}
-
-float previousSignal(vec2 q) {
-    vec4 v = texture(physVTex, q);
-    return 0.75 * v.b + 0.25 * v.a;
-}
-
 // Velocity that moves the previous frame's signal onto this one, in uv per second.
-vec2 trackedVelocity(vec2 e, float step, out float structure) {
+vec2 trackedVelocity(out float structure) {
+    vec2 fieldSize = vec2(textureSize(fieldTex, 0));
+    vec2 signalSize = vec2(textureSize(signalTex, 0));
+    vec2 centre = uv * fieldSize + 0.5 * (signalSize - fieldSize);
     float sxx = 0.0, sxy = 0.0, syy = 0.0, sxt = 0.0, syt = 0.0;
     for (int j = -2; j <= 2; ++j) {
         for (int i = -2; i <= 2; ++i) {
-            vec2 q = uv + vec2(i, j) * e * 1.5;
-            vec2 g = vec2(signal(q + vec2(e.x, 0.0)) - signal(q - vec2(e.x, 0.0)),
-                          signal(q + vec2(0.0, e.y)) - signal(q - vec2(0.0, e.y))) /
-                     (2.0 * e);
-            float t = (signal(q) - previousSignal(q)) / step;
+            vec3 terms = texture(signalTex, (centre + vec2(i, j) * 1.5) / signalSize).rgb;
+            vec2 g = terms.rg;
+            float t = terms.b;
             float w = exp(-float(i * i + j * j) * 0.25);
             sxx += g.x * g.x * w;
             sxy += g.x * g.y * w;
@@ -83,7 +76,7 @@ void main() {
     vec4 V = texture(physVTex, uv);
 
     float structure;
-    vec2 vn = trackedVelocity(e, step, structure);
+    vec2 vn = trackedVelocity(structure);
     float confidence = smoothstep(20.0, 200.0, structure) * warm;
 
     float inside = smoothstep(0.3, 0.7, F.g);
@@ -95,6 +88,9 @@ void main() {
     vec2 sv = V.rg + (-kSpringK * P.ba - damping * V.rg - 3.0 * inertia * acc) * step;
     vec2 d = clamp(P.ba + sv * step, -kMaxDisplacement, kMaxDisplacement);
 
-    springState = vec4(sv * warm, F.g, F.a);
-    physicsState = vec4(vel, d * warm);
+    vec4 spring = vec4(sv * warm, F.g, F.a);
+    vec4 physics = vec4(vel, d * warm);
+    // A non-finite state starts again from rest, so that one bad frame cannot outlive its cause.
+    springState = any(isnan(spring)) || any(isinf(spring)) ? vec4(0.0) : spring;
+    physicsState = any(isnan(physics)) || any(isinf(physics)) ? vec4(0.0) : physics;
 }

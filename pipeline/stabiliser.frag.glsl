@@ -20,6 +20,8 @@ void main() {
     } else if (p.a > 1e-3) {
         straight = p.rgb / p.a;
     }
-    // Clamped so that the premultiplied output keeps rgb <= alpha.
-    fragColor = vec4(clamp(straight, 0.0, 1.0) * alpha, alpha);
+    // Clamped so that the premultiplied output keeps rgb <= alpha; a non-finite pixel starts again
+    // from transparent, so that it cannot stay in the smoothing.
+    vec4 stable = vec4(clamp(straight, 0.0, 1.0) * alpha, alpha);
+    fragColor = any(isnan(stable)) || any(isinf(stable)) ? vec4(0.0) : stable;
 }

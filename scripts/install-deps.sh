@@ -6,6 +6,7 @@ packages=(
     cmake g++ make pkg-config
     libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libpng-dev libgtest-dev glslang-tools clang-format
+    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libcli11-dev nlohmann-json3-dev
 )
 
 missing=()

@@ -20,7 +20,8 @@ public:
 
     float time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
-    std::int32_t frame() const { return frame_; }
+    // Counts from 1 and wraps to 0 after 2^31 - 1, staying within the uniform's int.
+    std::int32_t frame() const { return static_cast<std::int32_t>(frame_ & 0x7fffffffu); }
 
     // True when FX_DEMO_CLOCK exists; read once per process, on first use.
     static bool hostClockMode();
@@ -30,7 +31,7 @@ private:
     std::int64_t start_;
     float time_ = 0.0f;
     float deltaTime_ = 0.0f;
-    std::int32_t frame_ = 0;
+    std::uint32_t frame_ = 0;  // unsigned, so that counting on past the end wraps
 };
 
 }  // namespace ffglqs

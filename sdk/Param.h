@@ -24,7 +24,9 @@ public:
     FFUInt32 GetType() const { return type_; }
 
     float GetValue() const { return value_; }
-    void SetValue(float value) { value_ = value; }
+    // Keeps the value usable whatever the host sends: NaN becomes the default, anything else is
+    // clamped to the range, and an option list's value is rounded to one of its indices.
+    void SetValue(float value);
     float GetDefault() const { return default_; }
     RangeStruct GetRange() const { return range_; }
 

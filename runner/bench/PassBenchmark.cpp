@@ -7,6 +7,7 @@
 
 #include "debris/DebrisPasses.h"
 #include "debris/MaterialPresets.h"
+#include "framework/RenderTarget.h"
 #include "runner/bench/FrameBenchmark.h"
 #include "runner/host/EffectSession.h"
 #include "sdk/ScopedBindings.h"
@@ -50,7 +51,7 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         .host = input_.record(),
         .input = pipeline::frameInput(input_.record()),
         .settings = pipeline::readFrameSettings(effect_, w, h, FrameBenchmark::kFieldStep),
-        .field = pipeline::fieldSize(w, h),
+        .field = pipeline::fieldSize(w, h, framework::RenderTarget::MaxSide()),
         .withMotion = effect_.HasFrameworkMotion(),
         .step = FrameBenchmark::kFieldStep,
         .options = effect_.GetSettings(),
@@ -72,6 +73,8 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         runDebrisAtlas();
         debrisTargets_.Flip();
     }
+    // The render pass reads the tile lists of these pieces, also when timed on its own.
+    runDebrisTiles();
     return true;
 }
 
@@ -97,7 +100,8 @@ bool PassBenchmark::allocate() {
         !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
         !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
                                 GL_RGBA8) ||
-        !debrisPrograms_.Ensure() || !debrisTargets_.Ensure())
+        !debrisPrograms_.Ensure() || !debrisTargets_.Ensure() ||
+        !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
         return false;
     output_.ClearToTransparent();
     debrisSource_.ClearToTransparent();
@@ -116,6 +120,7 @@ void PassBenchmark::stop() {
     copy_.release();
     debrisPrograms_.Free();
     debrisTargets_.Release();
+    debrisTiles_.Release();
     debrisSource_.Release();
     debris_ = {};
     context_ = {};
@@ -143,7 +148,7 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add(passes, "mask field (4 draws)", field, true, [&] { runMaskField(); });
     if (effect_.HasFrameworkMotion())
         add(passes, "motion field", field, true, [&] { runMotionField(); });
-    add(passes, "physics field (1 draw)", field, !lowPass, [&] { runPhysicsField(false); });
+    add(passes, "physics field (2 draws)", field, !lowPass, [&] { runPhysicsField(false); });
     if (effect_.HasGenericInertia())
         add(passes, "physics + inertia low-pass", field, lowPass, [&] { runPhysicsField(true); });
     add(passes, "main pass", render, true, [&] { drawMain(output_.GetFBOID()); });
@@ -154,6 +159,9 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add(passes, "debris atlas",
         {debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight}, debrisInFrame,
         [&] { runDebrisAtlas(); });
+    const framework::RenderTarget& tiles = debrisTiles_.Target();
+    add(passes, "debris tile lists", {tiles.GetWidth(), tiles.GetHeight()}, debrisInFrame,
+        [&] { runDebrisTiles(); });
     add(passes, "debris render", outputSize_, debrisInFrame, [&] { runDebrisRender(); });
     add(result.frames, "framework frame, no echo pass", outputSize_, true,
         [&] { renderFrame(false); });
@@ -261,15 +269,23 @@ void PassBenchmark::runDebrisAtlas() {
                      effect_.GetScreenQuad());
 }
 
+debris::RenderInputs PassBenchmark::debrisRenderInputs() const {
+    return {.source = debrisSource_.GetTextureID(),
+            .aspect = debrisAspect(),
+            .clock = static_cast<float>(FrameBenchmark::frameTime(frame_).seconds),
+            .step = FrameBenchmark::kFieldStep,
+            .preset = debris::materialPreset(debris_.preset),
+            .framebuffer = output_.GetFBOID(),
+            .viewport = {0, 0, outputSize_.width, outputSize_.height}};
+}
+
+void PassBenchmark::runDebrisTiles() {
+    debris::runTiles(debrisPrograms_, debrisTargets_, debrisTiles_, debrisRenderInputs(),
+                     effect_.GetScreenQuad());
+}
+
 void PassBenchmark::runDebrisRender() {
-    debris::runRender(debrisPrograms_, debrisTargets_,
-                      {.source = debrisSource_.GetTextureID(),
-                       .aspect = debrisAspect(),
-                       .clock = static_cast<float>(FrameBenchmark::frameTime(frame_).seconds),
-                       .step = FrameBenchmark::kFieldStep,
-                       .preset = debris::materialPreset(debris_.preset),
-                       .framebuffer = output_.GetFBOID(),
-                       .viewport = {0, 0, outputSize_.width, outputSize_.height}},
+    debris::runRender(debrisPrograms_, debrisTargets_, debrisTiles_, debrisRenderInputs(),
                       effect_.GetScreenQuad());
 }
 

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "debris/DebrisControl.h"
+#include "debris/DebrisPasses.h"
 #include "debris/DebrisPrograms.h"
 #include "debris/DebrisTargets.h"
+#include "debris/PieceTiles.h"
 #include "effect/Pulsetrail.h"
 #include "pipeline/FieldSet.h"
 #include "pipeline/FrameworkPrograms.h"
@@ -81,6 +83,9 @@ private:
     float debrisAspect() const;
     void runDebrisSimulation();
     void runDebrisAtlas();
+    // What the tile pass and the render pass read: the output at its full size.
+    debris::RenderInputs debrisRenderInputs() const;
+    void runDebrisTiles();
     void runDebrisRender();
 
     Pulsetrail effect_;
@@ -95,6 +100,7 @@ private:
     TextureCopyPass copy_;
     debris::DebrisPrograms debrisPrograms_;
     debris::DebrisTargets debrisTargets_;
+    debris::PieceTiles debrisTiles_;
     framework::RenderTarget debrisSource_;  // the main pass's picture at the render size
     debris::DebrisSettings debris_{};
 

@@ -1,7 +1,9 @@
 #include "runner/host/ParameterSetting.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace runner {
 
@@ -48,6 +50,38 @@ std::optional<float> rangeValue(const ParameterDescription& parameter, std::stri
     return value;
 }
 
+// Edits (insertions, deletions, substitutions) between two names, ignoring case.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The three parameter names nearest to `name`, nearest first.
+std::string closestNames(std::string_view name,
+                         const std::vector<ParameterDescription>& parameters) {
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (const ParameterDescription& parameter : parameters)
+        ranked.emplace_back(editDistance(name, parameter.name), parameter.name);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string list;
+    for (std::size_t i = 0; i < ranked.size() && i < 3; ++i)
+        list += (i ? ", " : "") + ranked[i].second;
+    return list;
+}
+
 }  // namespace
 
 std::optional<ParameterSetting> ParameterSetting::resolve(
@@ -63,7 +97,9 @@ std::optional<ParameterSetting> ParameterSetting::resolve(
     const auto found = std::find_if(parameters.begin(), parameters.end(),
                                     [&](const ParameterDescription& p) { return p.name == name; });
     if (found == parameters.end()) {
-        error = "the plugin has no parameter named \"" + std::string(name) + "\"";
+        error = "the plugin has no parameter named \"" + std::string(name) +
+                "\"; closest: " + closestNames(name, parameters) +
+                " (--list-params lists them all)";
         return std::nullopt;
     }
     const std::optional<float> value = found->type == ffgl::kParamOption

@@ -2,23 +2,9 @@
 
 #include <png.h>
 
+#include "runner/render/PictureRows.h"
+
 namespace runner {
-
-namespace {
-
-std::vector<std::uint8_t> straightAlpha(const std::vector<std::uint8_t>& premultiplied) {
-    std::vector<std::uint8_t> straight(premultiplied);
-    for (std::size_t i = 0; i < straight.size(); i += 4) {
-        const unsigned alpha = straight[i + 3];
-        for (std::size_t c = 0; c < 3; ++c) {
-            const unsigned value = alpha == 0 ? 0 : (straight[i + c] * 255u + alpha / 2) / alpha;
-            straight[i + c] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
-        }
-    }
-    return straight;
-}
-
-}  // namespace
 
 bool PngWriter::write(const std::string& path, const std::vector<std::uint8_t>& pixels,
                       std::uint32_t width, std::uint32_t height) {

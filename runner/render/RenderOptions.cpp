@@ -1,56 +1,99 @@
 #include "runner/render/RenderOptions.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+
 #include "runner/host/CommandLine.h"
+#include "runner/render/Background.h"
 
 namespace runner {
+
+namespace {
+
+std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& program) {
+    auto app = std::make_unique<CLI::App>(
+        "Renders a clip, a picture sequence or the built-in demo scene through the effect and "
+        "writes a video or PNG frames; the kind of output follows the --out name.",
+        program);
+    // A later option wins over an earlier one, so scripts can pass defaults and users override.
+    app->option_defaults()->always_capture_default()->multi_option_policy(
+        CLI::MultiOptionPolicy::TakeLast);
+    app->get_formatter()->column_width(28);
+    app->add_option("--input", options.input,
+                    "video, picture, numbered picture pattern (frames/%04d.png) or folder of "
+                    "PNG files; the demo scene when not given");
+    app->add_option("--out", options.output,
+                    "output: name.mp4 (H.264), name.mov (PNG, keeps alpha), name.webm (VP9 with "
+                    "alpha), name.gif, a pattern such as out/%04d.png, or a folder for PNG frames");
+    app->add_option("--frames", options.frames,
+                    "frames to render (default: the whole input, 90 "
+                    "for the demo scene or a single picture)")
+        ->check(CLI::PositiveNumber);
+    app->add_option("--start", options.start, "input frames to skip first")
+        ->check(CLI::NonNegativeNumber);
+    app->add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               if (!parseSize(text, options.width, options.height))
+                   throw CLI::ValidationError("--size", "give WxH, such as 1280x720");
+           },
+           "output size WxH (default: the input's, 640x360 for the demo scene)")
+        ->type_name("WxH");
+    app->add_option("--param", options.parameters,
+                    "Name=Value for a parameter; options take a label or an index, e.g. "
+                    "--param Material=Sparks (repeatable)")
+        ->type_name("NAME=VALUE")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app->add_option("--preset", options.preset, "JSON file of parameter name to value");
+    app->add_option("--save-preset", options.savePreset,
+                    "write the effective parameter values to this JSON file");
+    app->add_flag("--list-params", options.listParameters, "list the plugin's parameters and exit");
+    app->add_option("--plugin", options.pluginPath, "FFGL plugin module to load");
+    app->add_option("--every", options.every, "write every K-th frame")->check(CLI::PositiveNumber);
+    app->add_option("--bpm", options.bpm, "tempo the plugin's beat follows")
+        ->check(CLI::Range(1.0f, 1000.0f));
+    app->add_option("--fps", options.fps, "output frame rate (default: the input's, else 30)")
+        ->check(CLI::Range(0.001, 1000.0));
+    app->add_option("--codec", options.codec, "encoder instead of the format's default");
+    app->add_option("--crf", options.crf, "constant rate factor for H.264 or VP9")
+        ->check(CLI::Range(0, 63));
+    app->add_option("--background", options.background,
+                    "what keyed output goes over in formats without alpha: black, #rrggbb or "
+                    "checker")
+        ->check(
+            [](const std::string& text) {
+                return Background::parse(text) ? std::string() : "give black, #rrggbb or checker";
+            },
+            "COLOUR");
+    app->add_flag("--quiet", options.quiet, "no progress line");
+    return app;
+}
+
+}  // namespace
 
 std::optional<RenderOptions> RenderOptions::parse(const std::vector<std::string>& arguments,
                                                   const std::string& defaultPluginPath,
                                                   std::string& error) {
     RenderOptions options;
     options.pluginPath = defaultPluginPath;
-    const auto read = [&](const std::string& option, const std::string& value) {
-        bool valid = true;
-        if (option == "--frames") {
-            valid = parseNumber(value, options.frames) && options.frames > 0;
-        } else if (option == "--size") {
-            valid = parseSize(value, options.width, options.height);
-        } else if (option == "--param") {
-            options.parameters.push_back(value);
-        } else if (option == "--out") {
-            valid = !value.empty();
-            options.outputFolder = value;
-        } else if (option == "--plugin") {
-            options.pluginPath = value;
-        } else if (option == "--every") {
-            valid = parseNumber(value, options.every) && options.every > 0;
-        } else if (option == "--bpm") {
-            valid = parseNumber(value, options.bpm) && options.bpm > 0.0f;
-        } else if (option == "--fps") {
-            valid = parseNumber(value, options.fps) && options.fps > 0.0;
-        } else {
-            return OptionVerdict::Unknown;
-        }
-        return valid ? OptionVerdict::Accepted : OptionVerdict::Invalid;
-    };
-    if (!readOptions(arguments, options.help, error, read)) return std::nullopt;
+    const auto app = makeApp(options, "pulsetrail_render");
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        options.help = true;
+    } catch (const CLI::ParseError& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
     return options;
 }
 
 std::string RenderOptions::usage(const std::string& program) {
-    return "Usage: " + program +
-           " [options]\n"
-           "Renders the effect over the built-in demo scene and writes PNG frames.\n"
-           "  --frames N          frames to render (default 90)\n"
-           "  --size WxH          output size in pixels (default 640x360)\n"
-           "  --param Name=Value  set a parameter by name; options take an index or a label,\n"
-           "                      e.g. --param Scope=\"Full Frame\" (repeatable)\n"
-           "  --out DIR           folder for the frames, created if missing (default out)\n"
-           "  --plugin PATH       plugin module to load (default the one built with this program)\n"
-           "  --every K           write every K-th frame (default 1)\n"
-           "  --bpm B             tempo sent to the plugin (default 120)\n"
-           "  --fps F             frames per second of the host clock (default 30)\n"
-           "  --help              show this text\n";
+    RenderOptions options;
+    return makeApp(options, program)->help();
 }
 
 }  // namespace runner

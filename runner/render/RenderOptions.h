@@ -8,16 +8,31 @@
 namespace runner {
 
 struct RenderOptions {
-    int frames = 90;
-    unsigned width = 640;
-    unsigned height = 360;
-    // "Name=Value" texts, resolved against the plugin's parameters once it is loaded.
+    // Frames to render; 0 renders the whole input (90 frames of the demo scene or a picture).
+    int frames = 0;
+    // Input frames skipped before the first rendered one.
+    int start = 0;
+    // Output size; 0x0 takes the input's size (640x360 for the demo scene).
+    unsigned width = 0;
+    unsigned height = 0;
+    // "Name=Value" texts, resolved against the plugin's parameters once it is loaded; applied
+    // after the preset's.
     std::vector<std::string> parameters;
-    std::string outputFolder = "out";
+    std::string preset;
+    std::string savePreset;
+    bool listParameters = false;
+    // Empty for the built-in demo scene.
+    std::string input;
+    std::string output = "out";
     std::string pluginPath;
     int every = 1;
     float bpm = 120.0f;
-    double fps = 30.0;
+    // Output frame rate; 0 takes the input's (30 when it has none).
+    double fps = 0.0;
+    std::string codec;
+    std::optional<int> crf;
+    std::string background = "black";
+    bool quiet = false;
     bool help = false;
 
     // Reads the arguments after the program name. `defaultPluginPath` is used unless --plugin is

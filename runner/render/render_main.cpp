@@ -1,20 +1,34 @@
-// pulsetrail_render: loads the effect through plugMain the way a VJ host does, renders it over
-// the built-in demo scene in a headless GL context and writes the frames as PNG files.
+// pulsetrail_render: loads an effect plugin through plugMain the way a VJ host does, plays a clip,
+// a picture sequence or the built-in demo scene through it in a headless GL context, and writes
+// the result as a video or as PNG frames.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "runner/host/DemoScene.h"
 #include "runner/host/EffectSession.h"
 #include "runner/host/EglContext.h"
 #include "runner/host/HostDriver.h"
 #include "runner/host/ParameterSetting.h"
 #include "runner/host/PluginLibrary.h"
-#include "runner/render/PngWriter.h"
+#include "runner/render/DemoSceneSource.h"
+#include "runner/render/ImageFolderSource.h"
+#include "runner/render/ParameterListing.h"
+#include "runner/render/ParameterPreset.h"
+#include "runner/render/PngSequenceWriter.h"
+#include "runner/render/ProgressLine.h"
 #include "runner/render/RenderOptions.h"
+#include "runner/render/VideoReader.h"
+#include "runner/render/VideoWriter.h"
 
 namespace {
+
+// Frames of the demo scene, or of a single picture, when --frames is not given.
+constexpr int kDefaultFrames = 90;
+constexpr double kDefaultFramesPerSecond = 30.0;
+constexpr std::uint32_t kDemoWidth = 640;
+constexpr std::uint32_t kDemoHeight = 360;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "pulsetrail_render: %s\n", message.c_str());
@@ -25,77 +39,198 @@ void printPluginLog(const char* message) {
     std::fprintf(stderr, "plugin: %s\n", message ? message : "");
 }
 
-std::string frameFileName(int frameNumber) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%04d.png", frameNumber);
-    return name;
+// The input, opened and scaled to the output size, with what the render takes from it.
+struct Input {
+    std::unique_ptr<runner::FrameSource> source;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    double framesPerSecond = kDefaultFramesPerSecond;
+    // 0 renders until the input ends.
+    int frames = 0;
+};
+
+std::unique_ptr<runner::FrameSource> openFile(const runner::RenderOptions& options,
+                                              std::uint32_t& width, std::uint32_t& height,
+                                              int& frames, std::string& error) {
+    if (std::filesystem::is_directory(options.input)) {
+        auto folder = std::make_unique<runner::ImageFolderSource>();
+        if (!folder->open(options.input) || !folder->readSize(width, height)) {
+            error = folder->error();
+            return nullptr;
+        }
+        if (options.width)
+            folder->setOutputSize(options.width, options.height);
+        else
+            folder->setOutputSize(width, height);
+        frames = folder->frameCount() - options.start;
+        return folder;
+    }
+    auto reader = std::make_unique<runner::VideoReader>();
+    if (!reader->open(options.input)) {
+        error = reader->error();
+        return nullptr;
+    }
+    width = reader->width();
+    height = reader->height();
+    if (options.width) reader->setOutputSize(options.width, options.height);
+    frames = reader->isStill()          ? kDefaultFrames
+             : reader->frameCount() > 0 ? reader->frameCount() - options.start
+                                        : 0;
+    return reader;
 }
 
-// Renders every frame and writes the chosen ones; the session is started. Returns the exit code.
-int renderFrames(const runner::RenderOptions& options, runner::EffectSession& session,
-                 const runner::HostDriver& driver,
+std::optional<Input> openInput(const runner::RenderOptions& options, std::string& error) {
+    Input input;
+    if (options.input.empty()) {
+        input.width = options.width ? options.width : kDemoWidth;
+        input.height = options.width ? options.height : kDemoHeight;
+        input.source = std::make_unique<runner::DemoSceneSource>(input.width, input.height);
+        input.frames = kDefaultFrames;
+    } else {
+        input.source = openFile(options, input.width, input.height, input.frames, error);
+        if (!input.source) return std::nullopt;
+        if (options.width) {
+            input.width = options.width;
+            input.height = options.height;
+        }
+        if (input.source->framesPerSecond() > 0.0)
+            input.framesPerSecond = input.source->framesPerSecond();
+    }
+    if (options.fps > 0.0) input.framesPerSecond = options.fps;
+    if (options.frames > 0) input.frames = options.frames;
+    for (int skipped = 0; skipped < options.start; ++skipped) {
+        if (!input.source->next()) {
+            error = input.source->error().empty()
+                        ? "the input has no frames after --start " + std::to_string(options.start)
+                        : input.source->error();
+            return std::nullopt;
+        }
+    }
+    return input;
+}
+
+std::unique_ptr<runner::FrameSink> makeOutput(const runner::RenderOptions& options,
+                                              const Input& input, std::string& error) {
+    const std::filesystem::path path = options.output;
+    if (runner::VideoWriter::handles(path)) {
+        runner::VideoSettings settings;
+        settings.width = input.width;
+        settings.height = input.height;
+        settings.framesPerSecond = input.framesPerSecond;
+        settings.codec = options.codec;
+        settings.crf = options.crf;
+        settings.background = *runner::Background::parse(options.background);
+        return std::make_unique<runner::VideoWriter>(path, settings);
+    }
+    if (path.has_extension() && !runner::PngSequenceWriter::isPattern(path) &&
+        !std::filesystem::is_directory(path)) {
+        error = "cannot write \"" + options.output +
+                "\": unknown kind of output; name it .mp4, .mov, .webm, .gif, a pattern such "
+                "as out/%04d.png, or a folder";
+        return nullptr;
+    }
+    auto frames = std::make_unique<runner::PngSequenceWriter>(path);
+    frames->setSize(input.width, input.height);
+    return frames;
+}
+
+// The preset's values, then the --param ones, resolved against the plugin's parameters.
+std::optional<std::vector<runner::ParameterSetting>> resolveSettings(
+    const runner::RenderOptions& options, const std::vector<runner::ParameterDescription>& params,
+    std::string& error) {
+    std::vector<std::string> assignments;
+    if (!options.preset.empty()) {
+        const auto preset = runner::ParameterPreset::load(options.preset, error);
+        if (!preset) return std::nullopt;
+        assignments = *preset;
+    }
+    assignments.insert(assignments.end(), options.parameters.begin(), options.parameters.end());
+    std::vector<runner::ParameterSetting> settings;
+    for (const std::string& assignment : assignments) {
+        const auto setting = runner::ParameterSetting::resolve(assignment, params, error);
+        if (!setting) return std::nullopt;
+        settings.push_back(*setting);
+    }
+    if (!options.savePreset.empty() &&
+        !runner::ParameterPreset::save(options.savePreset, params, settings, error))
+        return std::nullopt;
+    return settings;
+}
+
+// Plays the input through the started session into the output. Returns the exit code.
+int renderFrames(const runner::RenderOptions& options, Input& input, runner::FrameSink& output,
+                 runner::EffectSession& session, const runner::HostDriver& driver,
                  const std::vector<runner::ParameterSetting>& settings) {
-    runner::PngWriter writer;
+    runner::ProgressLine progress(!options.quiet, input.frames);
+    int rendered = 0;
     int written = 0;
-    for (int frame = 0; frame < options.frames; ++frame) {
+    while (input.frames == 0 || rendered < input.frames) {
+        const auto picture = input.source->next();
+        if (!picture) {
+            if (!input.source->error().empty()) return fail(input.source->error());
+            break;
+        }
         for (const runner::ParameterSetting& setting : settings) {
             if (driver.setParameter(session.instance(), setting.index, setting.value) !=
                 ffgl::kSuccess)
                 return fail("the plugin refused parameter " + std::to_string(setting.index));
         }
-        const std::vector<std::uint8_t> picture =
-            runner::DemoScene::render(frame, options.width, options.height);
-        const auto time = runner::FrameTime::at(frame, options.fps, options.bpm);
-        if (session.renderFrame(picture, options.width, options.height, time) != ffgl::kSuccess)
-            return fail(session.error() + " (frame " + std::to_string(frame + 1) + ")");
-        const int number = frame + 1;
-        if (number % options.every != 0) continue;
-        const std::filesystem::path path =
-            std::filesystem::path(options.outputFolder) / frameFileName(number);
-        if (!writer.write(path.string(), session.readOutput(), options.width, options.height))
-            return fail(writer.error());
-        std::printf("%s\n", path.c_str());
-        ++written;
+        const auto time = runner::FrameTime::at(rendered, input.framesPerSecond, options.bpm);
+        if (session.renderFrame(*picture, input.width, input.height, time) != ffgl::kSuccess)
+            return fail(session.error() + " (frame " + std::to_string(rendered + 1) + ")");
+        ++rendered;
+        if (rendered % options.every == 0) {
+            if (!output.write(session.readOutput(), rendered)) return fail(output.error());
+            ++written;
+        }
+        progress.update(rendered);
     }
-    std::printf("rendered %d frames at %ux%u, wrote %d to %s\n", options.frames, options.width,
-                options.height, written, options.outputFolder.c_str());
+    progress.finish();
+    if (written == 0) return fail("nothing rendered: the input has no frames to write");
+    if (!output.finish()) return fail(output.error());
+    if (!options.quiet)
+        std::printf("rendered %d frames at %ux%u, wrote %d to %s\n", rendered, input.width,
+                    input.height, written, output.target().c_str());
     return 0;
 }
 
-int run(const runner::RenderOptions& options) {
-    std::error_code folderError;
-    std::filesystem::create_directories(options.outputFolder, folderError);
-    if (folderError)
-        return fail("cannot create \"" + options.outputFolder + "\": " + folderError.message());
+int renderWith(const runner::RenderOptions& options, runner::HostDriver& driver,
+               const runner::PluginDescription& plugin) {
+    if (options.listParameters) {
+        std::printf("%s", runner::listParameters(plugin.parameters).c_str());
+        return 0;
+    }
+    std::string error;
+    const auto settings = resolveSettings(options, plugin.parameters, error);
+    if (!settings) return fail(error);
+    auto input = openInput(options, error);
+    if (!input) return fail(error);
+    const auto output = makeOutput(options, *input, error);
+    if (!output) return fail(error);
+    if (!output->open()) return fail(output->error());
 
+    runner::EffectSession session(driver, plugin.acceptsTime);
+    int status = 1;
+    if (session.start({0, 0, input->width, input->height}))
+        status = renderFrames(options, *input, *output, session, driver, *settings);
+    else
+        fail(session.error());
+    if (session.stop() != ffgl::kSuccess) status = fail("the plugin failed to de-instantiate");
+    return status;
+}
+
+int run(const runner::RenderOptions& options) {
     runner::EglContext context;
-    if (!context.create()) return fail("no OpenGL context: " + context.error());
+    if (!context.create())
+        return fail("no OpenGL context: " + context.error() +
+                    "; install libegl-mesa0 and libgl1-mesa-dri (bash scripts/install-deps.sh)");
     runner::PluginLibrary library;
     if (!library.open(options.pluginPath)) return fail(library.error());
     if (const FFSetLogCallback setLog = library.setLogCallback()) setLog(&printPluginLog);
     runner::HostDriver driver(library.plugMain());
     const auto plugin = driver.loadSequence();
     if (!plugin) return fail(driver.error());
-
-    std::vector<runner::ParameterSetting> settings;
-    std::string error;
-    for (const std::string& assignment : options.parameters) {
-        const auto setting =
-            runner::ParameterSetting::resolve(assignment, plugin->parameters, error);
-        if (!setting) break;
-        settings.push_back(*setting);
-    }
-
-    int status = 1;
-    runner::EffectSession session(driver, plugin->acceptsTime);
-    if (settings.size() != options.parameters.size()) {
-        fail(error);
-    } else if (session.start({0, 0, options.width, options.height})) {
-        status = renderFrames(options, session, driver, settings);
-    } else {
-        fail(session.error());
-    }
-    if (session.stop() != ffgl::kSuccess) status = fail("the plugin failed to de-instantiate");
+    int status = renderWith(options, driver, *plugin);
     if (driver.deinitialise() != ffgl::kSuccess)
         status = fail("the plugin failed to de-initialise");
     library.close();
@@ -109,8 +244,8 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = runner::RenderOptions::parse(arguments, PULSETRAIL_PLUGIN_PATH, error);
     if (!options) {
-        std::fprintf(stderr, "pulsetrail_render: %s\n%s", error.c_str(),
-                     runner::RenderOptions::usage(argv[0]).c_str());
+        std::fprintf(stderr, "pulsetrail_render: %s\nRun with --help for the options.\n",
+                     error.c_str());
         return 2;
     }
     if (options->help) {

@@ -1,7 +1,8 @@
 // The debris render program: with no living piece it passes the effect output through (made
 // valid); pieces in front cover the subject, pieces behind show only where the output is not
-// opaque; every material gives valid premultiplied output.
+// opaque; every material gives valid premultiplied output; the tile lists change no pixel.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "debris/DebrisPasses.h"
@@ -17,29 +18,76 @@ constexpr int kSandDust = 8;  // round grains, lit, opaque
 
 class DebrisRenderTest : public DebrisTest {
 protected:
+    void TearDown() override {
+        tiles_.Release();
+        DebrisTest::TearDown();
+    }
     void fillAtlas(const std::vector<Pixel>& texels) {
         glBindTexture(GL_TEXTURE_2D, targets_.ReadAtlas().GetTextureID());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, debris::DebrisTargets::kAtlasWidth,
                         debris::DebrisTargets::kAtlasHeight, GL_RGBA, GL_FLOAT, texels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    // Premultiplied noise in every tile.
+    void fillNoisyAtlas() {
+        fillAtlas(
+            CpuImage::generate(
+                debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight,
+                [](int x, int y) {
+                    const float a = noise(x, y, 14);
+                    return Pixel{a * noise(x, y, 11), a * noise(x, y, 12), a * noise(x, y, 13), a};
+                })
+                .texels());
+    }
     void fillAtlas(const Pixel& colour) {
         fillAtlas(uniformPicture(debris::DebrisTargets::kAtlasWidth,
                                  debris::DebrisTargets::kAtlasHeight, colour));
     }
+    static debris::RenderInputs inputs(const Picture& fx, int preset, const Target& out) {
+        return {.source = fx.texture.texture(),
+                .aspect = static_cast<float>(out.width()) / static_cast<float>(out.height()),
+                .clock = 12.3f,
+                .step = 1.0f / 60.0f,
+                .preset = debris::materialPreset(preset),
+                .framebuffer = out.framebuffer(),
+                .viewport = {0, 0, out.width(), out.height()}};
+    }
+    // The tile pass, then the render pass.
     std::vector<Pixel> render(const Picture& fx, int preset, Target& out) {
-        debris::runRender(
-            programs_, targets_,
-            {.source = fx.texture.texture(),
-             .aspect = static_cast<float>(out.width()) / static_cast<float>(out.height()),
-             .clock = 12.3f,
-             .step = 1.0f / 60.0f,
-             .preset = debris::materialPreset(preset),
-             .framebuffer = out.framebuffer(),
-             .viewport = {0, 0, out.width(), out.height()}},
-            quad_);
+        EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
+        debris::runTiles(programs_, targets_, tiles_, inputs(fx, preset, out), quad_);
+        debris::runRender(programs_, targets_, tiles_, inputs(fx, preset, out), quad_);
         return out.read();
     }
+    // The render pass with every tile listing every piece.
+    std::vector<Pixel> renderWalkingEveryPiece(const Picture& fx, int preset, Target& out) {
+        EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
+        const framework::RenderTarget& lists = tiles_.Target();
+        const float everyPiece =
+            static_cast<float>((1 << debris::PieceTiles::kPiecesPerChannel) - 1);
+        const std::vector<Pixel> all(static_cast<size_t>(lists.GetWidth() * lists.GetHeight()),
+                                     Pixel{everyPiece, everyPiece, everyPiece, everyPiece});
+        glBindTexture(GL_TEXTURE_2D, lists.GetTextureID());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, lists.GetWidth(), lists.GetHeight(), GL_RGBA,
+                        GL_FLOAT, all.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        debris::runRender(programs_, targets_, tiles_, inputs(fx, preset, out), quad_);
+        return out.read();
+    }
+    // How many (tile, living piece) pairs the tile lists leave out.
+    int omittedPairs(const std::vector<PieceState>& pieces) const {
+        int omitted = 0;
+        for (const Pixel& lists : readTarget(tiles_.Target()))
+            for (int i = 0; i < kPieceCount; ++i) {
+                const auto bits = static_cast<unsigned>(
+                    lists[static_cast<size_t>(i / debris::PieceTiles::kPiecesPerChannel)]);
+                const bool listed = (bits >> (i % debris::PieceTiles::kPiecesPerChannel)) & 1u;
+                omitted += !listed && pieces[static_cast<size_t>(i)][1][0] > 0.0f;
+            }
+        return omitted;
+    }
+
+    debris::PieceTiles tiles_;
 };
 
 // A still piece of one life, phase 0 and size `size` at uv `pos` and depth `z`.
@@ -125,14 +173,7 @@ TEST_F(DebrisRenderTest, EveryMaterialGivesValidPremultipliedOutput) {
         const float a = noise(x, y, 4);
         return Pixel{a * noise(x, y, 1), a * noise(x, y, 2), a * noise(x, y, 3), a};
     }));
-    fillAtlas(
-        CpuImage::generate(
-            debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight,
-            [](int x, int y) {
-                const float a = noise(x, y, 14);
-                return Pixel{a * noise(x, y, 11), a * noise(x, y, 12), a * noise(x, y, 13), a};
-            })
-            .texels());
+    fillNoisyAtlas();
     for (int preset = 0; preset < debris::kMaterialCount; ++preset) {
         SCOPED_TRACE(preset);
         const debris::MaterialPreset& m = debris::materialPreset(preset);
@@ -164,6 +205,48 @@ TEST_F(DebrisRenderTest, EveryMaterialGivesValidPremultipliedOutput) {
             changed += !pixelNear(o, f, 1e-3f);
         }
         EXPECT_GT(changed, 10) << "the pieces must show";
+    }
+}
+
+TEST_F(DebrisRenderTest, TheTileListsLeaveEveryPixelAsAWalkOfEveryPieceWould) {
+    // Not a whole number of tiles, so the last column and row of tiles are partial.
+    constexpr int kW = 200, kH = 120;
+    const Picture fx(CpuImage::generate(kW, kH, [](int x, int y) {
+        const float a = noise(x, y, 4) > 0.5f ? 1.0f : noise(x, y, 5);
+        return Pixel{a * noise(x, y, 1), a * noise(x, y, 2), a * noise(x, y, 3), a};
+    }));
+    fillNoisyAtlas();
+    for (int preset = 0; preset < debris::kMaterialCount; ++preset) {
+        SCOPED_TRACE(preset);
+        const debris::MaterialPreset& m = debris::materialPreset(preset);
+        // Every piece but a few dead ones lives: big and small, fast and still, in front and far
+        // behind, on the floor (shadows and floor light), near and beyond the frame's edges, and
+        // at the end of life (the soft blob).
+        std::vector<PieceState> pieces(kPieceCount);
+        for (int i = 0; i < kPieceCount; ++i) {
+            auto r = [&](int salt) { return noise(i, preset, salt + 20); };
+            const float y = i % 3 == 0 ? 0.02f + 0.2f * r(1) : -0.1f + 1.2f * r(1);
+            const float speed = i % 4 == 0 ? 0.0f : 3.0f * r(2);
+            const float life = i % 11 == 5 ? 0.0f : (i % 5 == 0 ? 0.3f * r(4) : r(4));
+            pieces[static_cast<size_t>(i)] = {
+                Pixel{-0.1f + 1.2f * r(0), y, speed * (2.0f * r(3) - 1.0f),
+                      speed * (2.0f * r(11) - 1.0f)},
+                Pixel{life, m.g, 6.28f * r(5), 4.0f * r(6) - 2.0f},
+                Pixel{m.sizeMin + (3.0f * m.sizeMax - m.sizeMin) * r(7), 97.0f * r(8), 0.0f, 1.0f},
+                Pixel{3.0f * r(9) - 1.2f, 0.0f, 6.28f * r(10), 0.0f}};
+        }
+        loadState(pieces);
+        Target out(kW, kH);
+        const std::vector<Pixel> listed = render(fx, preset, out);
+        EXPECT_GT(omittedPairs(pieces), 0) << "the lists must leave pieces out";
+        const std::vector<Pixel> walked = renderWalkingEveryPiece(fx, preset, out);
+        int changed = 0, differing = 0;
+        for (size_t p = 0; p < listed.size(); ++p) {
+            differing += std::memcmp(&listed[p], &walked[p], sizeof(Pixel)) != 0;
+            changed += !pixelNear(walked[p], fx.image.texels()[p], 1e-3f);
+        }
+        EXPECT_EQ(differing, 0) << "pixels differ from the walk of every piece";
+        EXPECT_GT(changed, kW * kH / 100) << "the pieces must show";
     }
 }
 

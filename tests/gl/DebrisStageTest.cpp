@@ -166,7 +166,7 @@ TEST_F(DebrisStageTest, PiecesSurviveASizeChangeAndStartDeadAfterARelease) {
 
 class DebrisProgramsTest : public GLTest {};
 
-TEST_F(DebrisProgramsTest, ACompileFailureLatchesTheThreeProgramsUntilFree) {
+TEST_F(DebrisProgramsTest, ACompileFailureLatchesEveryDebrisProgramUntilFree) {
     debris::DebrisPrograms programs;
     debris::DebrisPrograms::Texts broken = debris::DebrisPrograms::FixedTexts();
     const std::string renderText = std::string(broken.render) + "float x = ;\n";
@@ -174,6 +174,7 @@ TEST_F(DebrisProgramsTest, ACompileFailureLatchesTheThreeProgramsUntilFree) {
     EXPECT_FALSE(programs.Ensure(broken));
     EXPECT_TRUE(programs.HasFailed());
     EXPECT_FALSE(programs.simulation.IsReady());
+    EXPECT_FALSE(programs.tiles.IsReady());
     EXPECT_FALSE(programs.Ensure());  // latched: not even the good texts are tried
     programs.Free();
     EXPECT_FALSE(programs.HasFailed());

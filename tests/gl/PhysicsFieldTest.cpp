@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "glsl/physics_frag.h"
+#include "glsl/physics_signal_frag.h"
+#include "pipeline/FieldSet.h"
 #include "tests/gl/CpuImage.h"
 #include "tests/gl/FieldProgram.h"
 #include "tests/gl/GLTestFixture.h"
@@ -51,21 +53,31 @@ PhysicsState movingAfter(const CpuImage& before) {
 
 class PhysicsFieldTest : public GLTest {
 protected:
-    // Draws one step from the old state into the spring and the physics field at once, as the
-    // pipeline does.
+    // Draws one step from the old state as the pipeline does: the signal terms with their margin,
+    // then the spring and the physics field at once.
     PhysicsState drawPhysics(const CpuImage& field, const PhysicsState& previous,
                              const PhysicsUniforms& m) {
         const int w = field.width(), h = field.height();
-        Target fieldTarget(w, h), physics(w, h), spring(w, h), springOut(w, h), physicsOut(w, h);
+        constexpr int margin = pipeline::FieldSet::kSignalMargin;
+        Target fieldTarget(w, h), physics(w, h), spring(w, h), springOut(w, h), physicsOut(w, h),
+            terms(w + 2 * margin, h + 2 * margin);
         fieldTarget.upload(field.texels());
         physics.upload(previous.physics.texels());
         spring.upload(previous.spring.texels());
+        const float texelW = 1.0f / static_cast<float>(w), texelH = 1.0f / static_cast<float>(h);
+        draw(signalProgram_, terms, [&] {
+            bindTexture(signalProgram_, "fieldTex", 0, fieldTarget.texture());
+            bindTexture(signalProgram_, "physVTex", 1, spring.texture());
+            setVec2(signalProgram_, "fieldTexel", texelW, texelH);
+            glUniform1i(glGetUniformLocation(signalProgram_, "margin"), margin);
+            setFloat(signalProgram_, "dt", float(m.dt));
+        });
         drawPair(program_, springOut, physicsOut, [&] {
             bindTexture(program_, "fieldTex", 0, fieldTarget.texture());
             bindTexture(program_, "physTex", 1, physics.texture());
             bindTexture(program_, "physVTex", 2, spring.texture());
-            setVec2(program_, "fieldTexel", 1.0f / static_cast<float>(w),
-                    1.0f / static_cast<float>(h));
+            bindTexture(program_, "signalTex", 3, terms.texture());
+            setVec2(program_, "fieldTexel", texelW, texelH);
             setFloat(program_, "dt", float(m.dt));
             setFloat(program_, "warm", float(m.warm));
             setFloat(program_, "inertia", float(m.inertia));
@@ -89,25 +101,33 @@ protected:
         return drawn;
     }
 
+    FieldProgram signalProgram_{glsl::physics_signal_frag};
     FieldProgram program_{glsl::physics_frag};
 };
 
 TEST_F(PhysicsFieldTest, BothStagesMatchTheReferenceOnAMovingDisc) {
     const CpuImage before = discField(16.0, 16.0);
     const CpuImage now = discField(16.5, 15.7);
+    // The window near the corner reads the field's clamped edge.
+    const CpuImage cornerBefore = discField(2.0, 3.0), cornerNow = discField(2.6, 2.5);
     const struct {
         const char* what;
+        const CpuImage& now;
         PhysicsState previous;
         PhysicsUniforms uniforms;
     } cases[] = {
-        {"from rest", restingAfter(before), {1.0 / 60.0, 1.0, 1.0}},
-        {"in motion", movingAfter(before), {1.0 / 60.0, 1.0, 1.0}},
-        {"in motion, long step, half inertia", movingAfter(before), {1.0 / 15.0, 1.0, 0.5}},
-        {"in motion, short step, no inertia", movingAfter(before), {1.0 / 240.0, 1.0, 0.0}},
+        {"from rest", now, restingAfter(before), {1.0 / 60.0, 1.0, 1.0}},
+        {"in motion", now, movingAfter(before), {1.0 / 60.0, 1.0, 1.0}},
+        {"in motion, long step, half inertia", now, movingAfter(before), {1.0 / 15.0, 1.0, 0.5}},
+        {"in motion, short step, no inertia", now, movingAfter(before), {1.0 / 240.0, 1.0, 0.0}},
+        {"over the corner, in motion",
+         cornerNow,
+         movingAfter(cornerBefore),
+         {1.0 / 60.0, 1.0, 1.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        stepAndCompare(now, c.previous, c.uniforms);
+        stepAndCompare(c.now, c.previous, c.uniforms);
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(ViewportResizeTest, EchoTargetsFollowTheViewportAndCaptureTimingRunsOn) {
     setParameter(effect, "Interval", 2.0f);
     resize(effect, {0, 0, 128, 24});
     ASSERT_EQ(process(effect, largeInput, largeOutput, {0, 0, 128, 24}), ffgl::kSuccess);
-    EXPECT_EQ(effect->GetCaptureCount(), 2);
+    EXPECT_EQ(effect->GetCaptureCount(), 2u);
     for (int index : {0, 1}) {
         const framework::RenderTarget& target = effect->GetEchoTarget(index);
         EXPECT_EQ(target.GetWidth(), 128);

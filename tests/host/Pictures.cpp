@@ -71,6 +71,14 @@ Rgba pixelAt(const Picture& picture, std::uint32_t width, std::uint32_t x, std::
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult premultiplied(const Picture& picture) {
+    for (std::size_t at = 0; at + 3 < picture.size(); at += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (picture[at + c] > picture[at + 3])
+                return ::testing::AssertionFailure() << "pixel " << at / 4 << " has rgb > alpha";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult colourAbsent(const Picture& picture, std::uint32_t width, Rgba colour,
                                         int tolerance) {
     const std::uint32_t height = static_cast<std::uint32_t>(picture.size() / 4 / width);

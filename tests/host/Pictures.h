@@ -23,6 +23,8 @@ Rgba pixelAt(const Picture& picture, std::uint32_t width, std::uint32_t x, std::
 // Every channel of every pixel within `tolerance`; names the first pixel that is not.
 ::testing::AssertionResult picturesNear(const Picture& expected, const Picture& actual,
                                         std::uint32_t width, int tolerance);
+// Valid premultiplied colour: no channel of any pixel above its alpha.
+::testing::AssertionResult premultiplied(const Picture& picture);
 // No pixel within `tolerance` of `colour` in every channel.
 ::testing::AssertionResult colourAbsent(const Picture& picture, std::uint32_t width, Rgba colour,
                                         int tolerance);

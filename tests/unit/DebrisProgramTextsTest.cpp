@@ -15,6 +15,7 @@ TEST(DebrisProgramTextsTest, EveryDebrisProgramPassesTheReferenceFrontEnd) {
         {"debris/debris_sim.frag.glsl", texts.simulation},
         {"debris/debris_render.frag.glsl", texts.render},
         {"debris/debris_atlas.frag.glsl", texts.atlas},
+        {"debris/debris_tiles.frag.glsl", texts.tiles},
     };
     for (const auto& program : programs) {
         const glslang_check::Result result = glslang_check::validate(program.text, "frag");

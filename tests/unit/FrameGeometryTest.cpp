@@ -34,7 +34,29 @@ TEST(FrameGeometryTest, FieldSizeFollowsTheRecordedAspectRatio) {
         {4000, 100, {480, 16}},   {0, 0, {480, 480}},      {960, 1, {480, 16}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fieldSize(c.width, c.height), c.expected) << c.width << " x " << c.height;
+        EXPECT_EQ(fieldSize(c.width, c.height, 16384), c.expected) << c.width << " x " << c.height;
+}
+
+// Outputs taller than 9:16 (LED strips, pixel-mapped fixtures) keep their aspect in a narrower
+// field within the texel budget, and no side exceeds the driver's limit.
+TEST(FrameGeometryTest, TallFieldsStayWithinTheBudgetAndTheTextureLimit) {
+    const struct {
+        int width, height, limit;
+        Size expected;
+    } cases[] = {
+        {1, 40, 16384, {101, 4040}},     {3, 104, 16384, {109, 3779}},
+        {16, 600, 16384, {104, 3900}},   {2, 59, 16384, {118, 3481}},
+        {21, 453, 16384, {138, 2977}},   {1, 2048, 16384, {8, 16384}},
+        {1, 4096, 16384, {4, 16384}},    {1, 2048, 8192, {4, 8192}},
+        {1, 1000000, 16384, {1, 16384}}, {900, 1600, 1024, {480, 853}},
+        {1, 40, 1024, {26, 1024}},       {0, 2'000'000'000, 16384, {1, 16384}},
+    };
+    for (const auto& c : cases) {
+        const Size field = fieldSize(c.width, c.height, c.limit);
+        EXPECT_EQ(field, c.expected) << c.width << " x " << c.height << " limit " << c.limit;
+        // Rounding each side may cross the budget by a fraction of a row.
+        EXPECT_LE(static_cast<double>(field.width) * field.height, 1.01 * kFieldTexelBudget);
+    }
 }
 
 TEST(FrameGeometryTest, FieldTexelIsOneOverTheFieldSize) {

@@ -2,6 +2,8 @@
 // without any GL context, as hosts make the prototype.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,25 @@ TEST(PulsetrailCaptureSchedule, EveryIntervalFramesRoundedHalfUp) {
             if (Pulsetrail::IsCaptureFrame(n, c.interval)) captures.push_back(n);
         EXPECT_EQ(captures, c.captures) << "Interval " << c.interval;
     }
+}
+
+// Any float and the last count before the counter wraps give a defined answer (the sanitiser
+// build turns a float converted outside the integer's range into a failure).
+TEST(PulsetrailCaptureSchedule, DefinedForAnyIntervalAndCount) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr std::uint32_t kLast = std::numeric_limits<std::uint32_t>::max();  // 15 mod 30
+    const struct {
+        float interval;
+        bool capture;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), true},
+                 {-kInf, true},
+                 {-1e30f, true},
+                 {kInf, false},
+                 {1e30f, false},
+                 {5.0f, true},
+                 {4.0f, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Pulsetrail::IsCaptureFrame(kLast, c.interval), c.capture) << c.interval;
 }
 
 }  // namespace

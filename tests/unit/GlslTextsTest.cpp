@@ -28,6 +28,7 @@
 #include "glsl/motion_frag.h"
 #include "glsl/motion_history_frag.h"
 #include "glsl/physics_frag.h"
+#include "glsl/physics_signal_frag.h"
 #include "glsl/pre_wrapper.h"
 #include "glsl/pulsetrail_body.h"
 #include "glsl/relief_shading.h"
@@ -69,6 +70,7 @@ const FixedText kFixedTexts[] = {
     {"pipeline/motion.frag.glsl", glsl::motion_frag, "frag", nullptr},
     {"pipeline/motion_history.frag.glsl", glsl::motion_history_frag, "frag", nullptr},
     {"pipeline/physics.frag.glsl", glsl::physics_frag, "frag", nullptr},
+    {"pipeline/physics_signal.frag.glsl", glsl::physics_signal_frag, "frag", nullptr},
     {"pipeline/stabiliser.frag.glsl", glsl::stabiliser_frag, "frag", nullptr},
     {"shaders/common_library.glsl", glsl::common_library, "frag", kPulsetrailMain},
     {"shaders/fx_safe_math.glsl", glsl::fx_safe_math, "frag", kPulsetrailMain},

@@ -1,0 +1,41 @@
+// Writes the output pictures as numbered PNG files, from a printf-style pattern such as
+// out/%04d.png or into a folder as frame_0001.png, frame_0002.png and so on. The files are
+// written into a temporary folder beside the output folder and moved in by finish().
+#pragma once
+
+#include <filesystem>
+
+#include "runner/render/FrameSink.h"
+#include "runner/render/PngWriter.h"
+
+namespace runner {
+
+class PngSequenceWriter : public FrameSink {
+public:
+    // True when the name holds a frame number pattern or ends in .png.
+    static bool isPattern(const std::filesystem::path& path);
+
+    // `output` is a pattern or a folder.
+    explicit PngSequenceWriter(const std::filesystem::path& output);
+    ~PngSequenceWriter() override;
+    PngSequenceWriter(const PngSequenceWriter&) = delete;
+    PngSequenceWriter& operator=(const PngSequenceWriter&) = delete;
+
+    bool open() override;
+    bool write(const std::vector<std::uint8_t>& picture, int number) override;
+    bool finish() override;
+    std::string target() const override { return (folder_ / pattern_).string(); }
+
+    void setSize(std::uint32_t width, std::uint32_t height);
+
+private:
+    std::filesystem::path folder_;
+    std::string pattern_;
+    std::filesystem::path temporary_;
+    std::vector<std::string> written_;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    PngWriter writer_;
+};
+
+}  // namespace runner

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Largest per-channel difference between two folders of 8-bit PNG frames of the same names.
+
+The renderer writes straight colour; RGBA frames are compared premultiplied, as the plugin draws
+them (premultiplying again recovers its values exactly), so that colour under an alpha of a few
+steps does not count 255 times over.
+
+Used to check that a rewrite renders the same pictures:
+    scripts/compare-frames.py before/ after/
+prints, per frame and over all, the largest difference in 1/255 steps and the share of
+channels that differ at all; exits 1 when any frame differs by more than --limit (default 2).
+"""
+import argparse
+import os
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            channels = {0: 1, 2: 3, 4: 2, 6: 4}.get(colour)
+            if depth != 8 or channels is None or interlace:
+                raise ValueError(f"{path}: only 8-bit, non-interlaced, non-palette PNG")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    pixels = b"".join(rows)
+    if channels != 4:
+        return width, height, pixels
+    premultiplied = bytearray(pixels)
+    for i in range(0, len(premultiplied), 4):
+        alpha = premultiplied[i + 3]
+        for k in range(3):
+            premultiplied[i + k] = (premultiplied[i + k] * alpha + 127) // 255
+    return width, height, bytes(premultiplied)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("before")
+    parser.add_argument("after")
+    parser.add_argument("--limit", type=int, default=2, help="largest allowed difference, /255")
+    args = parser.parse_args()
+    names = sorted(n for n in os.listdir(args.before) if n.endswith(".png"))
+    if not names:
+        sys.exit(f"no PNG frames in {args.before}")
+    worst, differing, total = 0, 0, 0
+    for name in names:
+        wa, ha, a = read_png(os.path.join(args.before, name))
+        wb, hb, b = read_png(os.path.join(args.after, name))
+        if (wa, ha, len(a)) != (wb, hb, len(b)):
+            sys.exit(f"{name}: sizes differ")
+        frame = max((abs(x - y) for x, y in zip(a, b)), default=0)
+        differing += sum(1 for x, y in zip(a, b) if x != y)
+        total += len(a)
+        worst = max(worst, frame)
+        print(f"{name}: largest difference {frame}/255")
+    print(f"{len(names)} frames: largest difference {worst}/255, "
+          f"{100.0 * differing / total:.4f}% of channels differ")
+    sys.exit(1 if worst > args.limit else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,208 @@
+// The renderer program end to end: clips made here with the renderer's own writer go through
+// pulsetrail_render and are read back with its reader.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../TempFolder.h"
+#include "runner/render/PictureRows.h"
+#include "runner/render/VideoReader.h"
+#include "runner/render/VideoWriter.h"
+
+namespace hosttest {
+namespace {
+
+constexpr std::uint32_t kWidth = 64;
+constexpr std::uint32_t kHeight = 48;
+constexpr int kFrames = 10;
+constexpr double kRate = 24.0;
+
+// Frame `index` of the test clip, premultiplied, rows from the bottom: a bar moving across an
+// opaque left half, a half-covered band and a clear right part.
+std::vector<std::uint8_t> clipPicture(int index) {
+    std::vector<std::uint8_t> straight(std::size_t{kWidth} * kHeight * 4);
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            std::uint8_t* texel = &straight[(std::size_t{y} * kWidth + x) * 4];
+            const bool bar = (x + static_cast<std::uint32_t>(index) * 3) % 16 < 4;
+            texel[0] = bar ? 240 : static_cast<std::uint8_t>(x * 3);
+            texel[1] = static_cast<std::uint8_t>(y * 5);
+            texel[2] = static_cast<std::uint8_t>(index * 20);
+            texel[3] = x < 32 ? 255 : x < 48 ? 128 : 0;
+        }
+    }
+    runner::premultiplyAlpha(straight);
+    return straight;
+}
+
+std::string makeClip(const std::string& path) {
+    runner::VideoSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.framesPerSecond = kRate;
+    runner::VideoWriter writer(path, settings);
+    if (!writer.open()) return writer.error();
+    for (int i = 0; i < kFrames; ++i)
+        if (!writer.write(clipPicture(i), i + 1)) return writer.error();
+    return writer.finish() ? std::string() : writer.error();
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string errors;
+};
+
+ProgramRun render(const std::string& arguments, const testfiles::TempFolder& folder) {
+    const std::string errorsPath = folder / "stderr.txt";
+    const std::string command = std::string("EGL_PLATFORM=surfaceless ") + PULSETRAIL_RENDER_PATH +
+                                " --quiet " + arguments + " > /dev/null 2> " + errorsPath;
+    ProgramRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream errors(errorsPath);
+    run.errors.assign(std::istreambuf_iterator<char>(errors), {});
+    return run;
+}
+
+std::vector<std::vector<std::uint8_t>> readAll(runner::VideoReader& reader) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    while (auto picture = reader.next()) frames.push_back(std::move(*picture));
+    return frames;
+}
+
+class RenderProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ready());
+        ASSERT_EQ(makeClip(input()), "");
+    }
+    std::string input() const { return folder_ / "input.mov"; }
+
+    testfiles::TempFolder folder_;
+};
+
+TEST_F(RenderProgramTest, MixZeroThroughLosslessMovGivesBackTheClip) {
+    const std::string output = folder_ / "same.mov";
+    // Mix 0 alone still lets the body physics and motion move the picture; with those off the
+    // output is the input.
+    const ProgramRun run = render("--input " + input() + " --out " + output +
+                                      " --param Mix=0 --param Inertia=0 --param Motion=0 "
+                                      "--param Studio_3D=0 --param Hits=0 --param Debris=0 "
+                                      "--param Render_Scale=Full --param Scope=0",
+                                  folder_);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    runner::VideoReader reader;
+    ASSERT_TRUE(reader.open(output)) << reader.error();
+    EXPECT_EQ(reader.width(), kWidth);
+    EXPECT_EQ(reader.height(), kHeight);
+    EXPECT_DOUBLE_EQ(reader.framesPerSecond(), kRate);
+    const auto frames = readAll(reader);
+    ASSERT_EQ(frames.size(), std::size_t{kFrames});
+    for (int i = 0; i < kFrames; ++i) {
+        const auto expected = clipPicture(i);
+        int worst = 0;
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < expected.size(); ++b) {
+            const int difference = std::abs(int{frames[i][b]} - int{expected[b]});
+            if (difference > worst) at = b;
+            worst = std::max(worst, difference);
+        }
+        EXPECT_LE(worst, 2) << "frame " << i << " texel " << at / 4 << " channel " << at % 4 << ": "
+                            << int{frames[i][at]} << " for " << int{expected[at]};
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".same.mov.partial"));
+}
+
+TEST_F(RenderProgramTest, WebmKeepsAlphaAndMp4DecodesToEveryFrame) {
+    const std::string webm = folder_ / "keyed.webm";
+    const std::string mp4 = folder_ / "flat.mp4";
+    ASSERT_EQ(render("--input " + input() + " --out " + webm + " --param Mix=0", folder_).status,
+              0);
+    ASSERT_EQ(render("--input " + input() + " --out " + mp4 +
+                         " --param Mix=0 --frames 7 "
+                         "--background '#ff0000'",
+                     folder_)
+                  .status,
+              0);
+    runner::VideoReader keyed;
+    ASSERT_TRUE(keyed.open(webm)) << keyed.error();
+    const auto keyedFrames = readAll(keyed);
+    ASSERT_EQ(keyedFrames.size(), std::size_t{kFrames});
+    // Alpha of the bottom row: opaque on the left, clear on the right.
+    EXPECT_GT(keyedFrames[0][3], 240);
+    EXPECT_LT(keyedFrames[0][(kWidth - 2) * 4 + 3], 16);
+
+    runner::VideoReader flat;
+    ASSERT_TRUE(flat.open(mp4)) << flat.error();
+    EXPECT_DOUBLE_EQ(flat.framesPerSecond(), kRate);
+    const auto flatFrames = readAll(flat);
+    ASSERT_EQ(flatFrames.size(), 7u);
+    // The clear right part shows the red background, opaque.
+    const std::uint8_t* right = &flatFrames[0][(std::size_t{kHeight / 2} * kWidth + 60) * 4];
+    EXPECT_GT(right[0], 200);
+    EXPECT_LT(right[1], 60);
+    EXPECT_EQ(right[3], 255);
+}
+
+TEST_F(RenderProgramTest, PresetsCarryNamesAndLabels) {
+    const std::string first = folder_ / "first.json";
+    const std::string second = folder_ / "second.json";
+    ASSERT_EQ(render("--list-params", folder_).status, 0);
+    const ProgramRun saved =
+        render("--input " + input() + " --frames 1 --out " + (folder_ / "a.mov") +
+                   " --param Material=Sparks --param Mix=0.25 --param Scope=0 "
+                   "--save-preset " +
+                   first,
+               folder_);
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    std::ifstream file(first);
+    const auto preset = nlohmann::json::parse(file);
+    EXPECT_EQ(preset.at("Material"), "Sparks");
+    EXPECT_EQ(preset.at("Scope"), "Full Frame");
+    EXPECT_DOUBLE_EQ(preset.at("Mix").get<double>(), 0.25);
+    const ProgramRun reloaded =
+        render("--input " + input() + " --frames 1 --out " + (folder_ / "b.mov") + " --preset " +
+                   first + " --save-preset " + second,
+               folder_);
+    ASSERT_EQ(reloaded.status, 0) << reloaded.errors;
+    std::ifstream again(second);
+    EXPECT_EQ(nlohmann::json::parse(again), preset);
+}
+
+TEST_F(RenderProgramTest, ErrorsSayWhatToDoAndLeaveNoOutput) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const std::string out = folder_ / "out.mp4";
+    const std::vector<Case> cases = {
+        {"--input " + (folder_ / "missing.mov") + " --out " + out, "cannot read"},
+        {"--input " + input() + " --out " + out + " --param Mixx=1", "closest: Mix"},
+        {"--input " + input() + " --out " + out + " --param Mix=3", "from 0"},
+        {"--input " + input() + " --out " + out + " --param Material=Rock", "\"Sparks\""},
+        {"--input " + input() + " --out " + (folder_ / "none/out.mp4"), "cannot write"},
+        {"--input " + input() + " --out " + (folder_ / "out.avi"), "name it .mp4"},
+        {"--input " + input() + " --out " + out + " --size 63x47", "even width"},
+        {"--input " + input() + " --out " + out + " --start 10", "no frames"},
+        {"--input " + input() + " --out " + out + " --preset " + (folder_ / "none.json"),
+         "cannot read the preset"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = render(c.arguments, folder_);
+        EXPECT_NE(run.status, 0) << c.arguments;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / ""))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"input.mov", "stderr.txt"})) << c.arguments;
+    }
+}
+
+}  // namespace
+}  // namespace hosttest
