@@ -74,10 +74,9 @@ bool Pulsetrail::EnsureEchoTargets(int width, int height) {
 }
 
 FFResult Pulsetrail::Render(ProcessOpenGLStruct* process) {
-    if (process == nullptr || process->numInputTextures == 0 || process->inputTextures == nullptr ||
-        process->inputTextures[0] == nullptr)
-        return ffgl::kFail;
-    const FFGLTextureStruct& input = *process->inputTextures[0];
+    const FFGLTextureStruct* hostInput = pipeline::firstInput(process);
+    if (hostInput == nullptr) return ffgl::kFail;
+    const FFGLTextureStruct& input = *hostInput;
     const int width = std::max<int>(1, static_cast<int>(GetViewport().width));
     const int height = std::max<int>(1, static_cast<int>(GetViewport().height));
 

@@ -4,6 +4,12 @@
 
 namespace pipeline {
 
+const FFGLTextureStruct* firstInput(const ProcessOpenGLStruct* process) {
+    if (process == nullptr || process->numInputTextures == 0 || process->inputTextures == nullptr)
+        return nullptr;
+    return process->inputTextures[0];
+}
+
 FrameInput frameInput(const FFGLTextureStruct& input) {
     return {
         .texture = input.Handle,

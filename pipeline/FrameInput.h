@@ -14,6 +14,9 @@ struct FrameInput {
     float maxV = 1.0f;
 };
 
+// The first input texture of a process call, or null when the call carries none.
+const FFGLTextureStruct* firstInput(const ProcessOpenGLStruct* process);
+
 // The host's texture with maxUV = picture size over allocated size (an allocated side of 0 counts
 // as 1).
 FrameInput frameInput(const FFGLTextureStruct& input);

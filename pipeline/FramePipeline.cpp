@@ -7,16 +7,6 @@
 
 namespace pipeline {
 
-namespace {
-
-const FFGLTextureStruct* firstInput(const ProcessOpenGLStruct* process) {
-    if (process == nullptr || process->numInputTextures == 0 || process->inputTextures == nullptr)
-        return nullptr;
-    return process->inputTextures[0];
-}
-
-}  // namespace
-
 bool FramePipeline::Init(FrameEffect& effect) {
     return programs_.Compile({effect.HasFrameworkMotion(), effect.HasGenericInertia(),
                               effect.GetSettings().echoHistoryFrames > 0},
