@@ -51,6 +51,20 @@ PhysicsState movingAfter(const CpuImage& before) {
     return state;
 }
 
+// Every channel of `actual` within a thousandth of that channel's range in `expected`.
+void expectWithinThousandthOfRange(const CpuImage& actual, const CpuImage& expected) {
+    for (int k = 0; k < 4; ++k) {
+        float low = 0.0f, high = 0.0f, worst = 0.0f;
+        for (size_t i = 0; i < expected.texels().size(); ++i) {
+            const float e = expected.texels()[i][k];
+            low = std::min(low, e);
+            high = std::max(high, e);
+            worst = std::max(worst, std::abs(actual.texels()[i][k] - e));
+        }
+        EXPECT_LE(worst, 1e-3f * (high - low)) << "channel " << k;
+    }
+}
+
 class PhysicsFieldTest : public GLTest {
 protected:
     // Draws one step from the old state as the pipeline does: the signal terms with their margin,
@@ -218,14 +232,18 @@ TEST_F(PhysicsFieldTest, DisplacementLagsTheMotionAndOvershootsWhenTheBodyStops)
     // The disc moves right by half a texel per frame for 8 frames and then stands still; the
     // displacement where its right edge stops is followed frame by frame. A quarter of the full
     // inertia keeps the swing inside the 0.08 limit.
+    // Beside the drawn chain, the reference runs a chain of its own: the GPU's rounding, fed back
+    // frame after frame, must stay within a thousandth of each channel's range of it.
     const PhysicsUniforms uniforms{1.0 / 60.0, 1.0, 0.25};
     double centre = 12.0;
     PhysicsState state = restingAfter(discField(centre, 16.0));
+    PhysicsState reference = state;
     double lag = 0.0, overshoot = 0.0;
     for (int frame = 0; frame < 40; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         if (frame < 8) centre += 0.5;
         state = stepAndCompare(discField(centre, 16.0), state, uniforms);
+        reference = physicsReference(discField(centre, 16.0), reference, uniforms);
         const double d = state.physics.texel(23, 16)[2];
         EXPECT_LE(std::abs(d), 0.08);
         if (frame < 8)
@@ -235,6 +253,8 @@ TEST_F(PhysicsFieldTest, DisplacementLagsTheMotionAndOvershootsWhenTheBodyStops)
     }
     EXPECT_LT(lag, -0.002);
     EXPECT_GT(overshoot, 0.25 * -lag);
+    expectWithinThousandthOfRange(state.spring, reference.spring);
+    expectWithinThousandthOfRange(state.physics, reference.physics);
 }
 
 }  // namespace
