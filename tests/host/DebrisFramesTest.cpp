@@ -1,10 +1,13 @@
 // Debris as a host sees it: a keyed figure walking through the demo scene for a few dozen frames,
-// with every material against "None", with debris gated off, and across a GL release.
+// with every material against "None", with debris gated off, across a GL release, and with a
+// driver that refuses the debris programs.
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "PluginHost.h"
+#include "RefusedShaderCompiles.h"
+#include "glsl/debris_sim_frag.h"
 #include "runner/host/DemoScene.h"
 #include "tests/ParameterTable.h"
 
@@ -46,6 +49,10 @@ std::string testName(const ::testing::TestParamInfo<DebrisValues>& param) {
 
 class DebrisFramesTest : public PluginTest {
 protected:
+    void TearDown() override {
+        refuseShadersContaining("");
+        PluginTest::TearDown();
+    }
     runner::EffectSession* startWith(const DebrisValues& values) {
         runner::EffectSession* session = startSession({0, 0, kWidth, kHeight});
         if (session == nullptr) return nullptr;
@@ -133,6 +140,33 @@ TEST_F(DebrisFramesTest, ANewInstanceAfterAReleaseStartsWithEveryPieceDead) {
     for (std::size_t frame = 0; frame < firstFrames.size(); ++frame)
         EXPECT_TRUE(picturesNear(firstFrames[frame], againFrames[frame], kWidth, 0))
             << "frame " << frame;
+}
+
+TEST_F(DebrisFramesTest, ARefusedProgramGivesThePictureWithoutDebrisAndIsTriedOncePerInstance) {
+    const std::vector<Picture> without = walkWithout();
+    const DebrisValues sparks{"Sparks", 1.0f};
+    refuseShadersContaining(std::string(glsl::debris_sim_frag));
+    const int refusedBefore = refusedCompiles();
+    runner::EffectSession* refused = startWith(sparks);
+    ASSERT_NE(refused, nullptr);
+    const std::vector<Picture> with = walk(*refused, 0, kFrames);
+    ASSERT_EQ(with.size(), without.size());
+    for (std::size_t frame = 0; frame < with.size(); ++frame)
+        EXPECT_TRUE(picturesNear(without[frame], with[frame], kWidth, 0)) << "frame " << frame;
+    EXPECT_EQ(refusedCompiles() - refusedBefore, 1) << "the failed compile was not latched";
+
+    // A new instance tries again; once the driver accepts the programs, debris is drawn.
+    EXPECT_EQ(refused->stop(), ffgl::kSuccess);
+    runner::EffectSession* again = startWith(sparks);
+    ASSERT_NE(again, nullptr);
+    walk(*again, 0, 2);
+    EXPECT_EQ(refusedCompiles() - refusedBefore, 2);
+    EXPECT_EQ(again->stop(), ffgl::kSuccess);
+
+    refuseShadersContaining("");
+    runner::EffectSession* accepted = startWith(sparks);
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_NE(walk(*accepted, 0, kFrames), without) << "no frame shows debris";
 }
 
 }  // namespace

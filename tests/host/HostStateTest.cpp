@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "PluginHost.h"
+#include "RefusedShaderCompiles.h"
+#include "glsl/debris_sim_frag.h"
 #include "runner/host/GLStateSnapshot.h"
 #include "runner/host/HostFramebuffer.h"
 #include "tests/FramePaths.h"
@@ -180,6 +182,7 @@ struct StatePath {
     std::string name;
     Calls calls;
     testpaths::FramePath frame;
+    bool debrisRefused = false;  // the driver refuses the debris programs
 };
 
 void PrintTo(const StatePath& path, std::ostream* out) {
@@ -190,6 +193,10 @@ std::vector<StatePath> statePaths() {
     std::vector<StatePath> paths;
     for (const testpaths::FramePath& frame : testpaths::kFramePaths)
         paths.push_back({frame.name, Calls::Frames, frame});
+    for (const testpaths::FramePath& frame : testpaths::kFramePaths)
+        if (frame.debris > 0.001f && frame.material > 0.0f)
+            paths.push_back({frame.name + std::string(" with its programs refused"), Calls::Frames,
+                             frame, true});
     paths.push_back({"failing frame without input", Calls::FailingFrame, {}});
     paths.push_back({"life cycle", Calls::LifeCycle, {}});
     return paths;
@@ -208,6 +215,7 @@ protected:
         g_check = {PluginHost::get().plugMain(), &*host_, 0, {}};
     }
     void TearDown() override {
+        refuseShadersContaining("");
         if (session_) session_->stop();
         session_.reset();
         host_.reset();
@@ -255,6 +263,7 @@ TEST_P(HostStateTest, EveryCallLeavesTheHostStateAsItWas) {
     const StatePath& path = GetParam();
     switch (path.calls) {
         case Calls::Frames: {
+            if (path.debrisRefused) refuseShadersContaining(std::string(glsl::debris_sim_frag));
             // The same frames for an instance in a calm host give the reference picture.
             runner::EffectSession* calm = startSession(kViewport);
             ASSERT_NE(calm, nullptr);
