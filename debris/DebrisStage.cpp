@@ -15,8 +15,10 @@ constexpr float kFallbackAspect = 1.7778f;
 
 const framework::RenderTarget* DebrisStage::PrepareSource(const DebrisSettings& settings, int width,
                                                           int height) {
-    if (!settings.active || !Prepare(width, height)) return nullptr;
-    return &source_.Target();
+    if (settings.active && Prepare(width, height)) return &source_.Target();
+    // An idle stage holds no render-size target: the size it had may be long gone.
+    framework::SharedTargetPool::Release(source_);
+    return nullptr;
 }
 
 bool DebrisStage::Prepare(int width, int height) {

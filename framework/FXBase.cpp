@@ -4,6 +4,8 @@
 
 #include "framework/CommonParameters.h"
 #include "framework/ShaderAssembly.h"
+#include "sdk/ScopedBindings.h"
+#include "sdk/ShaderText.h"
 
 FXBase::FXBase() : ffglqs::Effect(false) {
     SetMinInputs(1);
@@ -29,6 +31,9 @@ void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMat
 
     SetFragmentShader(framework::assembleMainText(
         body, {genericInertia_, withRelief != 0, frameworkMotion_, settings.brandOverlay}));
+    if (withRelief != 0 || frameworkMotion_)
+        leanMainText_ = framework::assembleMainText(
+            body, {genericInertia_, false, false, settings.brandOverlay});
     if (settings.prePass) preText_ = framework::assemblePreText(body);
     if (settings.statePass) stateText_ = framework::assembleStateText(body);
 }
@@ -52,13 +57,34 @@ void FXBase::SetHostUniforms(ffglex::FFGLShader& program) {
 }
 
 FFResult FXBase::Init() {
+    // Without the lean program every frame draws with the full one, which gives the same picture.
+    if (!leanMainText_.empty())
+        leanMainShader_.Compile(ffglqs::effectVertexText(), WithFragmentHeader(leanMainText_));
     return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;
 }
 
+bool FXBase::UsesReliefOrReveal() const {
+    // The same tests on the same values as the main wrapper's.
+    const bool relief = ParamValue("Studio_3D", 0.0f) > 0.001f;
+    const bool reveal = frameworkMotion_ && ParamValue("Motion_Mode", 0.0f) > 0.5f &&
+                        ParamValue("Motion", 0.0f) > 0.001f;
+    return relief || reveal;
+}
+
+void FXBase::ChooseMainProgram() {
+    leanThisFrame_ = leanMainShader_.IsReady() && !UsesReliefOrReveal();
+    ffglex::FFGLShader& program = GetMainShader();
+    ffglex::ScopedShaderBinding bind(program.GetGLID());
+    SetHostUniforms(program);
+}
+
 FFResult FXBase::Render(ProcessOpenGLStruct* process) {
+    ChooseMainProgram();
     return pipeline_.Render(*this, process) ? ffgl::kSuccess : ffgl::kFail;
 }
 
 void FXBase::Clean() {
+    leanThisFrame_ = false;
+    leanMainShader_.FreeGLResources();
     pipeline_.Clean();
 }

@@ -28,6 +28,9 @@ public:
     const std::string& GetPreText() const { return preText_; }
     const std::string& GetStateText() const { return stateText_; }
     const std::string& GetMainText() const { return GetFragmentShader(); }
+    // The main text without relief shading and motion reveal, for frames that use neither; empty
+    // when the effect has neither.
+    const std::string& GetLeanMainText() const { return leanMainText_; }
     // The per-frame pipeline's targets and state, read-only (for tests and diagnostics).
     const pipeline::FramePipeline& GetPipeline() const { return pipeline_; }
 
@@ -38,7 +41,14 @@ public:
     const FFGLViewportStruct& GetViewport() const override { return Effect::GetViewport(); }
     double GetHostTime() const override { return Effect::GetHostTime(); }
     float GetBarPhase() const override { return Effect::GetBarPhase(); }
-    ffglex::FFGLShader& GetMainShader() override { return Effect::GetMainShader(); }
+    // Chooses this frame's main program from the parameter values and sets the host's uniforms on
+    // it; Render does so before the pipeline runs.
+    void ChooseMainProgram();
+    // The main program of this (or the latest) frame: the lean one while the frame uses neither
+    // relief shading nor motion reveal and it compiled, else the full one.
+    ffglex::FFGLShader& GetMainShader() override {
+        return leanThisFrame_ ? leanMainShader_ : Effect::GetMainShader();
+    }
     const ffglex::FFGLScreenQuad& GetScreenQuad() const override { return Effect::GetScreenQuad(); }
     std::string PreProgramText() const override;
     std::string StateProgramText() const override;
@@ -54,10 +64,18 @@ protected:
     framework::FrameworkSettings settings;
 
 private:
+    // Whether this frame's values switch on the relief or the motion reveal of the main wrapper.
+    bool UsesReliefOrReveal() const;
+
     bool frameworkMotion_ = false;
     bool genericInertia_ = false;
     int autoMaterial_ = 0;
     std::string preText_;
     std::string stateText_;
+    // A shader does not skip a branch its uniforms switch off on every GPU (a CPU rasteriser runs
+    // both sides), so frames that use neither feature draw with a program that lacks them.
+    std::string leanMainText_;
+    ffglex::FFGLShader leanMainShader_;
+    bool leanThisFrame_ = false;
     pipeline::FramePipeline pipeline_;
 };

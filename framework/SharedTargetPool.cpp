@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace framework {
@@ -21,6 +22,12 @@ std::vector<std::unique_ptr<SharedTargetPool::Entry>>& entries() {
     return list;
 }
 
+// Instances on several threads, each with its own context, acquire and release at once.
+std::mutex& poolMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 bool matches(const SharedTargetPool::Entry& entry, platform::ContextKey context, int width,
              int height, const RenderTarget& target) {
     return entry.context == context && entry.width == width && entry.height == height &&
@@ -35,10 +42,11 @@ const RenderTarget& SharedTargetPool::Handle::Target() const {
 
 bool SharedTargetPool::Acquire(Handle& handle, int width, int height) {
     const platform::ContextKey context = platform::currentContextKey();
+    std::lock_guard lock(poolMutex());
     if (handle.entry_ != nullptr &&
         matches(*handle.entry_, context, width, height, handle.entry_->target))
         return true;
-    Release(handle);
+    DropReference(handle);
     for (auto& entry : entries()) {
         if (matches(*entry, context, width, height, entry->target)) {
             ++entry->references;
@@ -58,6 +66,11 @@ bool SharedTargetPool::Acquire(Handle& handle, int width, int height) {
 }
 
 void SharedTargetPool::Release(Handle& handle) {
+    std::lock_guard lock(poolMutex());
+    DropReference(handle);
+}
+
+void SharedTargetPool::DropReference(Handle& handle) {
     Entry* entry = handle.entry_;
     handle.entry_ = nullptr;
     if (entry == nullptr || --entry->references > 0) return;
@@ -69,6 +82,7 @@ void SharedTargetPool::Release(Handle& handle) {
 }
 
 size_t SharedTargetPool::EntryCount() {
+    std::lock_guard lock(poolMutex());
     return entries().size();
 }
 

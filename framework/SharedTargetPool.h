@@ -38,6 +38,10 @@ public:
     static void Release(Handle& handle);
     // Number of live entries (for tests and diagnostics).
     static size_t EntryCount();
+
+private:
+    // Release with the pool's lock held.
+    static void DropReference(Handle& handle);
 };
 
 }  // namespace framework

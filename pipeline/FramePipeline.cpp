@@ -137,16 +137,20 @@ void FramePipeline::DrawState(FrameEffect& effect, const FrameContext& frame) {
 FramePipeline::MainTarget FramePipeline::ChooseMainTarget(const FrameContext& frame) {
     const Size& render = frame.settings.render;
     if (const framework::RenderTarget* source =
-            debris_.PrepareSource(frame.settings.debris, render.width, render.height))
+            debris_.PrepareSource(frame.settings.debris, render.width, render.height)) {
+        framework::SharedTargetPool::Release(scaledOutput_);
         return {.framebuffer = source->GetFBOID(),
                 .texture = source->GetTextureID(),
                 .size = render,
                 .debris = true};
+    }
     const bool scaled =
         frame.settings.renderScale < 0.999f &&
         FrameworkPrograms::CompileOnce(programs_.blit, programs_.blitFailed, glsl::blit_frag) &&
         framework::SharedTargetPool::Acquire(scaledOutput_, render.width, render.height);
     if (!scaled) {
+        // A full-size frame holds no scaled target: the size it had may be long gone.
+        framework::SharedTargetPool::Release(scaledOutput_);
         if (frame.settings.renderScale < 0.999f) scaledSize_ = {};
         return {};
     }

@@ -9,6 +9,7 @@ Used to check that a rewrite renders the same pictures:
     scripts/compare-frames.py before/ after/
 prints, per frame and over all, the largest difference in 1/255 steps and the share of
 channels that differ at all; exits 1 when any frame differs by more than --limit (default 2).
+PAM frames (pulsetrail_frames) hold the plugin's premultiplied values as they are.
 """
 import argparse
 import os
@@ -67,19 +68,31 @@ def read_png(path):
     return width, height, bytes(premultiplied)
 
 
+def read_pam(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.index(b"ENDHDR\n") + len(b"ENDHDR\n")
+    fields = dict(line.split(b" ", 1) for line in data[:end].splitlines()[1:-1])
+    return int(fields[b"WIDTH"]), int(fields[b"HEIGHT"]), data[end:]
+
+
+def read_frame(path):
+    return read_pam(path) if path.endswith(".pam") else read_png(path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("before")
     parser.add_argument("after")
     parser.add_argument("--limit", type=int, default=2, help="largest allowed difference, /255")
     args = parser.parse_args()
-    names = sorted(n for n in os.listdir(args.before) if n.endswith(".png"))
+    names = sorted(n for n in os.listdir(args.before) if n.endswith((".png", ".pam")))
     if not names:
-        sys.exit(f"no PNG frames in {args.before}")
+        sys.exit(f"no PNG or PAM frames in {args.before}")
     worst, differing, total = 0, 0, 0
     for name in names:
-        wa, ha, a = read_png(os.path.join(args.before, name))
-        wb, hb, b = read_png(os.path.join(args.after, name))
+        wa, ha, a = read_frame(os.path.join(args.before, name))
+        wb, hb, b = read_frame(os.path.join(args.after, name))
         if (wa, ha, len(a)) != (wb, hb, len(b)):
             sys.exit(f"{name}: sizes differ")
         frame = max((abs(x - y) for x, y in zip(a, b)), default=0)

@@ -7,7 +7,17 @@ packages=(
     libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libpng-dev libgtest-dev glslang-tools clang-format
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libcli11-dev nlohmann-json3-dev
+    ffmpeg  # the program, for the clip benchmark's comparison (scripts/bench-render.sh)
+    clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
 )
+# `install-deps.sh windows`: the Windows cross-build's packages instead (dpkg-dev unpacks sources);
+# `install-deps.sh wine`: what runs that build's frames on Linux (Wine on a virtual X server);
+# `install-deps.sh plot`: gnuplot, which draws the benchmark's plot (scripts/plot-benchmark.sh).
+case "${1:-}" in
+    windows) packages=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64) ;;
+    wine) packages=(wine64 xvfb xauth) ;;
+    plot) packages=(gnuplot-nox) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the include layers, builds with warnings as
 # errors, and runs every test: first the normal build, then the same tests in a debug build (its
-# assertions on) under the address and undefined-behaviour sanitisers.
+# assertions on) under the address and undefined-behaviour sanitisers, then the contexts and
+# threads test under the thread sanitiser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +19,26 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir build-sanitize --output-on-failure -j2
+
+# Several contexts and threads under the thread sanitiser: only the plugin and that test program
+# are built. Reports inside the GL driver stack are suppressed (scripts/tsan.supp).
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSETRAIL_TSAN=ON \
+    -DPULSETRAIL_WERROR=ON
+cmake --build build-tsan -j2 --target ZavPulsetrail thread_tests
+TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:halt_on_error=1" \
+    ctest --test-dir build-tsan -L threads --output-on-failure
+
+# The fuzz targets, built with clang, each run for 60 s from a copy of its kept corpus (the shader
+# assembly's also starts from the effect's own body).
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPULSETRAIL_FUZZ=ON -DPULSETRAIL_BUILD_TESTS=OFF
+cmake --build build-fuzz -j2 --target fuzz_shader_assembly fuzz_dispatcher
+rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus
+cp -r tests/fuzz/corpus/shader_assembly tests/fuzz/corpus/dispatcher build-fuzz/corpus/
+cp effect/pulsetrail_body.glsl build-fuzz/corpus/shader_assembly/
+for target in shader_assembly dispatcher; do
+    (cd build-fuzz && tests/fuzz/fuzz_$target -max_total_time=60 -max_len=4096 corpus/$target)
+done
+
+# The Windows DLL, cross-built with mingw-w64, with its exports and imports checked.
+bash scripts/build-windows.sh build-windows -DPULSETRAIL_WERROR=ON

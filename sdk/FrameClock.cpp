@@ -8,7 +8,8 @@ namespace ffglqs {
 
 FrameClock::FrameClock() : FrameClock(wallNowNanoseconds()) {}
 
-FrameClock::FrameClock(std::int64_t startNanoseconds) : start_(startNanoseconds) {}
+FrameClock::FrameClock(std::int64_t startNanoseconds, std::uint32_t framesCounted)
+    : start_(startNanoseconds), frame_(framesCounted) {}
 
 bool FrameClock::hostClockMode() {
     static const bool on = std::getenv("FX_DEMO_CLOCK") != nullptr;

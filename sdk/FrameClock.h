@@ -10,8 +10,9 @@ namespace ffglqs {
 class FrameClock {
 public:
     FrameClock();
-    // Starts at a given wall-clock instant (nanoseconds since 1970) instead of now.
-    explicit FrameClock(std::int64_t startNanoseconds);
+    // Starts at a given wall-clock instant (nanoseconds since 1970) instead of now, with
+    // `framesCounted` frames already counted.
+    explicit FrameClock(std::int64_t startNanoseconds, std::uint32_t framesCounted = 0);
 
     // Advances one frame; `hostTime` is the host's clock in seconds as last received.
     void update(double hostTime);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <unordered_set>
 
 #include "platform/GlLoader.h"
@@ -25,6 +26,13 @@ Runtime& runtime() {
     return state;
 }
 
+// Hosts that render on several threads call plugMain from each: the prototype, the set of live
+// instances and the GL loading are only touched under this lock.
+std::mutex& runtimeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 const FFMixed kFailure = ffUInt(ffgl::kFail);
 
 FFMixed result(FFUInt32 value) {
@@ -35,6 +43,7 @@ FFMixed floatResult(float value) {
 }
 
 CFFGLPlugin* prototype() {
+    std::lock_guard lock(runtimeMutex());
     Runtime& state = runtime();
     if (!state.prototype) {
         if (const CFFGLPluginInfo* info = CFFGLPluginInfo::Registered())
@@ -45,6 +54,7 @@ CFFGLPlugin* prototype() {
 
 CFFGLPlugin* liveInstance(FFInstanceID handle) {
     auto* plugin = static_cast<CFFGLPlugin*>(handle);
+    std::lock_guard lock(runtimeMutex());
     return runtime().instances.count(plugin) != 0 ? plugin : nullptr;
 }
 
@@ -64,6 +74,7 @@ FFUInt32 index(FFMixed input) {
 }
 
 bool ensureGLLoaded() {
+    std::lock_guard lock(runtimeMutex());
     Runtime& state = runtime();
     if (state.glLoad == Runtime::GLLoad::NotTried)
         state.glLoad =
@@ -86,6 +97,7 @@ FFMixed instantiate(const FFGLViewportStruct* viewport) {
         plugin->DeInitGL();
         return kFailure;
     }
+    std::lock_guard lock(runtimeMutex());
     CFFGLPlugin* handle = plugin.release();
     runtime().instances.insert(handle);
     return ffPointer(handle);
@@ -95,7 +107,10 @@ FFMixed deinstantiate(CFFGLPlugin* plugin) {
     HostStateGuard guard;
     if (plugin->IsConnected()) plugin->Disconnect();
     plugin->DeInitGL();
-    runtime().instances.erase(plugin);
+    {
+        std::lock_guard lock(runtimeMutex());
+        runtime().instances.erase(plugin);
+    }
     delete plugin;
     return result(ffgl::kSuccess);
 }
@@ -144,9 +159,11 @@ FFMixed describe(FFUInt32 code, FFMixed input, FFInstanceID handle, bool& handle
             return info != nullptr ? ffPointer(info->GetPluginExtendedInfo()) : kFailure;
         case ffgl::kInitialiseV2:
             return result(ffgl::kSuccess);
-        case ffgl::kDeinitialise:
+        case ffgl::kDeinitialise: {
+            std::lock_guard lock(runtimeMutex());
             runtime().prototype.reset();
             return result(ffgl::kSuccess);
+        }
         case ffgl::kGetPluginCaps:
             return capability(index(input));
         case ffgl::kGetPluginShortName:
@@ -291,6 +308,7 @@ FFMixed Dispatch(FFUInt32 code, FFMixed input, FFInstanceID instance) {
 }
 
 void SetLogCallback(FFLogFunction callback) {
+    std::lock_guard lock(runtimeMutex());
     runtime().log = callback;
 }
 

@@ -1,12 +1,15 @@
 #include "runner/bench/Benchmark.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "runner/bench/FrameBenchmark.h"
+#include "runner/bench/GLCallCounter.h"
 #include "runner/bench/GpuTimer.h"
 #include "runner/bench/MachineDescription.h"
 #include "runner/bench/PassBenchmark.h"
 #include "runner/bench/TextureCopyPass.h"
+#include "runner/host/EffectSession.h"
 #include "runner/host/EglContext.h"
 #include "runner/host/PluginLibrary.h"
 
@@ -38,6 +41,14 @@ std::string sizeText(unsigned width, unsigned height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+std::string sizeText(const OutputSize& size) {
+    return sizeText(size.width, size.height);
+}
+
+pipeline::Size pipelineSize(const OutputSize& size) {
+    return {static_cast<int>(size.width), static_cast<int>(size.height)};
+}
+
 std::string range(const TimingSummary& summary, int decimals) {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f-%.*f", decimals, summary.minimum, decimals,
@@ -45,10 +56,12 @@ std::string range(const TimingSummary& summary, int decimals) {
     return text;
 }
 
-void printFrameRow(const std::string& name, const TimingComparison& timing) {
-    std::printf("  %-34s %10.1f %10.1f %15s %8.2f %8.1f %13s\n", name.c_str(), timing.ms.median,
-                timing.ms.mean, range(timing.ms, 1).c_str(), timing.yardstickMs.median,
-                timing.ratio.median, range(timing.ratio, 1).c_str());
+void printFrameRow(const std::string& name, const FrameMeasurement& measured, int frames) {
+    const TimingComparison& timing = measured.timing;
+    std::printf("  %-34s %10.1f %10.1f %15s %8.2f %8.1f %13s %9.1f\n", name.c_str(),
+                timing.ms.median, timing.ms.mean, range(timing.ms, 1).c_str(),
+                timing.yardstickMs.median, timing.ratio.median, range(timing.ratio, 1).c_str(),
+                static_cast<double>(measured.madeWhileTimed.objects) / frames);
 }
 
 void printPassRow(const PassCost& cost) {
@@ -66,8 +79,10 @@ void printHeader(const BenchmarkOptions& options) {
                 machine.logicalProcessors);
     std::printf("GL_RENDERER: %s\nGL_VERSION: %s\n", machine.glRenderer.c_str(),
                 machine.glVersion.c_str());
-    std::printf("output %s, %d timed frames or runs after %d warm-up frames\n",
-                sizeText(options.width, options.height).c_str(), options.frames, options.warmup);
+    std::printf("output");
+    for (const OutputSize& size : options.sizes) std::printf(" %s", sizeText(size).c_str());
+    std::printf(", %d timed frames or runs after %d warm-up frames\n", options.frames,
+                options.warmup);
     for (const std::string& assignment : options.parameters)
         std::printf("every configuration: --param %s\n", assignment.c_str());
 }
@@ -83,6 +98,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int Benchmark::run() {
+    // Before any GL entry point is loaded, the plugin's included.
+    GLCallCounter::install();
     EglContext context;
     if (!context.create()) return fail("no OpenGL context: " + context.error());
     PluginLibrary library;
@@ -95,7 +112,10 @@ int Benchmark::run() {
     bool ok = resolve(*plugin, {}).has_value();
     if (ok) {
         printHeader(options_);
-        ok = measureFrames(driver, *plugin) && measurePasses(*plugin);
+        ok = measureStartUp(driver, plugin->acceptsTime);
+        for (const OutputSize& size : options_.sizes)
+            ok = ok && measureFrames(driver, *plugin, size);
+        ok = ok && writeTable() && measurePasses(*plugin);
     }
     const bool closed = driver.deinitialise() == ffgl::kSuccess;
     library.close();
@@ -117,42 +137,110 @@ std::optional<std::vector<ParameterSetting>> Benchmark::resolve(
     return settings;
 }
 
-bool Benchmark::measureFrames(const HostDriver& driver, const PluginDescription& plugin) {
-    const pipeline::Size size{static_cast<int>(options_.width), static_cast<int>(options_.height)};
+bool Benchmark::measureFrames(const HostDriver& driver, const PluginDescription& plugin,
+                              const OutputSize& output) {
+    const pipeline::Size size = pipelineSize(output);
     TextureCopyPass copy;
     if (!copy.create(size, size)) {
         copy.release();
-        error_ = "the copy pass cannot be made at " + sizeText(options_.width, options_.height);
+        error_ = "the copy pass cannot be made at " + sizeText(output);
         return false;
     }
     std::printf(
-        "\nWhole frames through plugMain (glFinish, steady clock; the host's upload "
-        "included),\neach paired with a copy pass %s timed just before it\n",
-        sizeText(options_.width, options_.height).c_str());
-    std::printf("  %-34s %10s %10s %15s %8s %8s %13s\n", "configuration", "median ms", "mean ms",
-                "min-max ms", "copy ms", "x copy", "x copy range");
+        "\nWhole frames through plugMain at %s (glFinish, steady clock; the host's upload "
+        "included),\neach paired with a copy pass of that size timed just before it\n",
+        sizeText(output).c_str());
+    std::printf("  %-34s %10s %10s %15s %8s %8s %13s %9s\n", "configuration", "median ms",
+                "mean ms", "min-max ms", "copy ms", "x copy", "x copy range", "GL objs/f");
     FrameBenchmark frames(driver, plugin.acceptsTime);
     bool ok = true;
     for (const FrameConfiguration& configuration : frameConfigurations()) {
         const auto settings = resolve(plugin, configuration.assignments);
-        const auto timing =
-            settings ? frames.measure(options_.width, options_.height, *settings, options_.warmup,
+        const auto measured =
+            settings ? frames.measure(output.width, output.height, *settings, options_.warmup,
                                       options_.frames, [&] { copy.draw(); })
                      : std::nullopt;
-        if (!timing) {
+        if (!measured) {
             if (settings) error_ = frames.error();
             ok = false;
             break;
         }
-        printFrameRow(configuration.name, *timing);
+        printFrameRow(configuration.name, *measured, options_.frames);
+        frameRows_.push_back({configuration.name, output, measured->timing});
         std::fflush(stdout);
     }
+    std::printf("  GL objs/f: GL objects the timed frames made, per frame, after the warm-up\n");
     copy.release();
     return ok;
 }
 
+bool Benchmark::measureStartUp(const HostDriver& driver, bool sendsTime) {
+    // Two instances in one context: the second finds every program in the process-wide cache.
+    const OutputSize& output = options_.sizes.front();
+    const FFGLViewportStruct viewport{0, 0, output.width, output.height};
+    const GpuTimer timer(GpuTimer::Method::kSteadyClock);
+    EffectSession first(driver, sendsTime), second(driver, sendsTime);
+    struct Start {
+        double ms = 0.0;
+        GLCallCounts made;
+        bool started = false;
+    };
+    const auto start = [&](EffectSession& session) {
+        Start result;
+        const GLCallCounts before = GLCallCounter::now();
+        result.ms = timer.milliseconds([&] { result.started = session.start(viewport); });
+        result.made = GLCallCounter::now() - before;
+        return result;
+    };
+    const Start one = start(first);
+    const Start two = one.started ? start(second) : Start{};
+    if (!one.started || !two.started) {
+        error_ = "an instance for the start-up figures failed: " + first.error() + second.error();
+        first.stop();
+        return false;
+    }
+    std::printf("\nStart-up in one context: instantiating through plugMain at %s\n",
+                sizeText(output).c_str());
+    std::printf("  %-34s %10s %18s %10s\n", "instance", "ms", "shaders compiled", "GL objects");
+    const auto row = [](const char* name, const Start& s) {
+        std::printf("  %-34s %10.2f %18llu %10llu\n", name, s.ms,
+                    static_cast<unsigned long long>(s.made.compiles),
+                    static_cast<unsigned long long>(s.made.objects));
+    };
+    row("first (compiles the programs)", one);
+    row("second, the first alive", two);
+    std::printf("  second / first: %.3f\n", one.ms > 0.0 ? two.ms / one.ms : 0.0);
+    const bool secondStopped = second.stop() == ffgl::kSuccess;
+    const bool stopped = first.stop() == ffgl::kSuccess && secondStopped;
+    if (!stopped) error_ = "an instance for the start-up figures failed to de-instantiate";
+    return stopped;
+}
+
+bool Benchmark::writeTable() const {
+    if (options_.tablePath.empty()) return true;
+    std::ofstream table(options_.tablePath);
+    // One block a configuration, two blank lines apart, as gnuplot's "index" reads them; the first
+    // line of a block names its columns, the configuration first.
+    for (const FrameConfiguration& configuration : frameConfigurations()) {
+        table << '"' << configuration.name << "\" height pixels median_ms copy_ms x_copy\n";
+        for (const FrameRow& row : frameRows_) {
+            if (row.configuration != configuration.name) continue;
+            table << row.size.width << ' ' << row.size.height << ' '
+                  << static_cast<unsigned long long>(row.size.width) * row.size.height << ' '
+                  << row.timing.ms.median << ' ' << row.timing.yardstickMs.median << ' '
+                  << row.timing.ratio.median << "\n";
+        }
+        table << "\n\n";
+    }
+    if (!table) {
+        std::fprintf(stderr, "pulsetrail_bench: cannot write %s\n", options_.tablePath.c_str());
+        return false;
+    }
+    return true;
+}
+
 GpuTimer::Choice Benchmark::chooseTimer() const {
-    const pipeline::Size size{static_cast<int>(options_.width), static_cast<int>(options_.height)};
+    const pipeline::Size size = pipelineSize(options_.sizes.front());
     TextureCopyPass probe;
     GpuTimer::Choice choice;
     if (probe.create(size, size))
@@ -168,8 +256,8 @@ bool Benchmark::measurePasses(const PluginDescription& plugin) {
     const auto debrisSettings = resolve(plugin, kDebrisPassAssignments);
     if (!settings || !debrisSettings) return false;
     PassBenchmark passes;
-    if (!passes.start(options_.width, options_.height, *settings, *debrisSettings,
-                      options_.warmup)) {
+    const OutputSize& output = options_.sizes.front();
+    if (!passes.start(output.width, output.height, *settings, *debrisSettings, options_.warmup)) {
         error_ = passes.error();
         passes.stop();
         return false;
@@ -182,8 +270,7 @@ bool Benchmark::measurePasses(const PluginDescription& plugin) {
     std::printf(
         "\nPasses of one frame, in this process (%s; %d runs each,\n"
         "each paired with a copy pass %s timed just before it)\n",
-        GpuTimer::describe(timer.method()), options_.frames,
-        sizeText(options_.width, options_.height).c_str());
+        GpuTimer::describe(timer.method()), options_.frames, sizeText(output).c_str());
     if (choice.queryMs > 0.0 && choice.method != GpuTimer::Method::kElapsedQuery)
         std::printf(
             "  GL_TIME_ELAPSED not used: %.2f ms by query against %.2f ms by the clock for "

@@ -9,6 +9,7 @@
 
 #include "runner/bench/BenchmarkOptions.h"
 #include "runner/bench/GpuTimer.h"
+#include "runner/bench/TimingComparison.h"
 #include "runner/host/HostDriver.h"
 #include "runner/host/ParameterSetting.h"
 #include "runner/host/PluginDescription.h"
@@ -27,12 +28,25 @@ private:
     // The settings of --param followed by `assignments`; nothing on failure, with error_.
     std::optional<std::vector<ParameterSetting>> resolve(
         const PluginDescription& plugin, const std::vector<std::string>& assignments);
-    bool measureFrames(const HostDriver& driver, const PluginDescription& plugin);
+    // The whole-frame table at one output size.
+    bool measureFrames(const HostDriver& driver, const PluginDescription& plugin,
+                       const OutputSize& output);
+    // A first and a second instance in one context: time, compiles and objects made.
+    bool measureStartUp(const HostDriver& driver, bool sendsTime);
+    // The whole-frame figures of every size into --table, if given.
+    bool writeTable() const;
     bool measurePasses(const PluginDescription& plugin);
     // How the passes are timed: GL_TIME_ELAPSED queries where they agree with the clock.
     GpuTimer::Choice chooseTimer() const;
 
+    struct FrameRow {
+        std::string configuration;
+        OutputSize size;
+        TimingComparison timing;
+    };
+
     BenchmarkOptions options_;
+    std::vector<FrameRow> frameRows_;
     std::string error_;
 };
 

@@ -7,9 +7,14 @@
 
 namespace runner {
 
+struct OutputSize {
+    unsigned width;
+    unsigned height;
+};
+
 struct BenchmarkOptions {
-    unsigned width = 1280;
-    unsigned height = 720;
+    // The whole frames are timed at every size, the passes at the first.
+    std::vector<OutputSize> sizes = {{1280, 720}};
     // Timed frames per configuration, and timed runs per pass.
     int frames = 12;
     // Untimed frames before them: allocations, lazy compiles and warm-up of the temporal passes.
@@ -17,6 +22,8 @@ struct BenchmarkOptions {
     // "Name=Value" texts applied to every configuration, before its own settings.
     std::vector<std::string> parameters;
     std::string pluginPath;
+    // Where the whole-frame figures go as a data file for scripts/plot-benchmark.sh; none if empty.
+    std::string tablePath;
     bool help = false;
 
     // Reads the arguments after the program name. `defaultPluginPath` is used unless --plugin is

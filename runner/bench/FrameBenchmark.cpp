@@ -14,7 +14,7 @@ std::vector<std::uint8_t> FrameBenchmark::picture(int frame, unsigned width, uns
     return DemoScene::render(DemoScene::kCrossingFrames / 3 + frame, width, height);
 }
 
-std::optional<TimingComparison> FrameBenchmark::measure(
+std::optional<FrameMeasurement> FrameBenchmark::measure(
     unsigned width, unsigned height, const std::vector<ParameterSetting>& settings, int warmup,
     int frames, const std::function<void()>& yardstick) {
     EffectSession session(driver_, sendsTime_);
@@ -32,7 +32,9 @@ std::optional<TimingComparison> FrameBenchmark::measure(
     }
     const GpuTimer timer(GpuTimer::Method::kSteadyClock);
     std::vector<double> frameSamples, yardstickSamples;
+    GLCallCounts afterWarmup = GLCallCounter::now();
     for (int frame = 0; frame < warmup + frames; ++frame) {
+        if (frame == warmup) afterWarmup = GLCallCounter::now();
         const std::vector<std::uint8_t> pixels = picture(frame, width, height);
         const FrameTime time = frameTime(frame);
         const double yardstickMs = timer.warmMilliseconds(yardstick);
@@ -48,11 +50,12 @@ std::optional<TimingComparison> FrameBenchmark::measure(
         frameSamples.push_back(milliseconds);
         yardstickSamples.push_back(yardstickMs);
     }
+    const GLCallCounts made = GLCallCounter::now() - afterWarmup;
     if (session.stop() != ffgl::kSuccess) {
         error_ = "the plugin failed to de-instantiate";
         return std::nullopt;
     }
-    return TimingComparison::of(frameSamples, yardstickSamples);
+    return FrameMeasurement{TimingComparison::of(frameSamples, yardstickSamples), made};
 }
 
 }  // namespace runner

@@ -11,12 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "runner/bench/GLCallCounter.h"
 #include "runner/bench/TimingComparison.h"
 #include "runner/host/FrameTime.h"
 #include "runner/host/HostDriver.h"
 #include "runner/host/ParameterSetting.h"
 
 namespace runner {
+
+struct FrameMeasurement {
+    TimingComparison timing;
+    // What the timed frames (after the warm-up) asked the driver for.
+    GLCallCounts madeWhileTimed;
+};
 
 class FrameBenchmark {
 public:
@@ -35,7 +42,7 @@ public:
 
     // Instantiates the effect at width x height, sets the parameters, renders `warmup` untimed
     // and `frames` timed frames, and de-instantiates it. Nothing on failure, with error().
-    std::optional<TimingComparison> measure(unsigned width, unsigned height,
+    std::optional<FrameMeasurement> measure(unsigned width, unsigned height,
                                             const std::vector<ParameterSetting>& settings,
                                             int warmup, int frames,
                                             const std::function<void()>& yardstick);

@@ -215,6 +215,7 @@ void PassBenchmark::runPhysicsField(bool lowPass) {
 }
 
 void PassBenchmark::drawMain(GLuint framebuffer) {
+    effect_.ChooseMainProgram();
     ffglex::ScopedFBOBinding target(framebuffer);
     const pipeline::Size& render = context_.settings.render;
     glViewport(0, 0, render.width, render.height);

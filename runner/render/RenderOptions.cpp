@@ -68,6 +68,8 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
             },
             "COLOUR");
     app->add_flag("--quiet", options.quiet, "no progress line");
+    app->add_flag("--stats", options.stats,
+                  "print frames per second and the plugin's share of the time at the end");
     return app;
 }
 

@@ -33,6 +33,8 @@ struct RenderOptions {
     std::optional<int> crf;
     std::string background = "black";
     bool quiet = false;
+    // Print where the render's time went when it ends.
+    bool stats = false;
     bool help = false;
 
     // Reads the arguments after the program name. `defaultPluginPath` is used unless --plugin is

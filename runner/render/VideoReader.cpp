@@ -5,10 +5,10 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
-#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
+#include "runner/render/FfmpegLog.h"
 #include "runner/render/PictureRows.h"
 
 namespace runner {
@@ -45,7 +45,7 @@ VideoReader::~VideoReader() {
 }
 
 bool VideoReader::open(const std::string& path) {
-    av_log_set_level(AV_LOG_ERROR);
+    quietFfmpegLog();
     path_ = path;
     const auto failWith = [&](const std::string& why) {
         error_ = "cannot read \"" + path + "\": " + why +

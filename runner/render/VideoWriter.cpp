@@ -4,7 +4,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
-#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -13,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cctype>
 
+#include "runner/render/FfmpegLog.h"
 #include "runner/render/PictureRows.h"
 
 namespace runner {
@@ -149,7 +149,7 @@ bool VideoWriter::openEncoder(const std::string& extension) {
 }
 
 bool VideoWriter::open() {
-    av_log_set_level(AV_LOG_ERROR);
+    quietFfmpegLog();
     const std::string extension = lowerExtension(path_);
     const ContainerDefaults* container = containerFor(extension);
     if (!container) return fail("unknown kind of file; name it .mp4, .mov, .webm or .gif");
@@ -177,14 +177,9 @@ bool VideoWriter::drain(bool flushing) {
     }
 }
 
-bool VideoWriter::write(const std::vector<std::uint8_t>& picture, int) {
-    std::vector<std::uint8_t> pixels;
-    if (keepsAlpha_) {
-        pixels = straightAlpha(picture);
-    } else {
-        pixels = picture;
-        settings_.background.composite(pixels, settings_.width);
-    }
+bool VideoWriter::write(std::vector<std::uint8_t> picture, int) {
+    std::vector<std::uint8_t> pixels = keepsAlpha_ ? straightAlpha(picture) : std::move(picture);
+    if (!keepsAlpha_) settings_.background.composite(pixels, settings_.width);
     flipRows(pixels, settings_.width, settings_.height);
     if (const int code = av_frame_make_writable(frame_); code < 0) return fail(describe(code));
     const std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};

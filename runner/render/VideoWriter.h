@@ -40,7 +40,7 @@ public:
     VideoWriter& operator=(const VideoWriter&) = delete;
 
     bool open() override;
-    bool write(const std::vector<std::uint8_t>& picture, int number) override;
+    bool write(std::vector<std::uint8_t> picture, int number) override;
     bool finish() override;
     std::string target() const override { return path_.string(); }
 

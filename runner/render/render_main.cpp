@@ -19,6 +19,9 @@
 #include "runner/render/PngSequenceWriter.h"
 #include "runner/render/ProgressLine.h"
 #include "runner/render/RenderOptions.h"
+#include "runner/render/RenderStats.h"
+#include "runner/render/ThreadedSink.h"
+#include "runner/render/ThreadedSource.h"
 #include "runner/render/VideoReader.h"
 #include "runner/render/VideoWriter.h"
 
@@ -29,6 +32,8 @@ constexpr int kDefaultFrames = 90;
 constexpr double kDefaultFramesPerSecond = 30.0;
 constexpr std::uint32_t kDemoWidth = 640;
 constexpr std::uint32_t kDemoHeight = 360;
+// Pictures decoded ahead of the render, and rendered ones waiting for the encoder.
+constexpr std::size_t kQueueDepth = 3;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "pulsetrail_render: %s\n", message.c_str());
@@ -96,6 +101,7 @@ std::optional<Input> openInput(const runner::RenderOptions& options, std::string
         if (input.source->framesPerSecond() > 0.0)
             input.framesPerSecond = input.source->framesPerSecond();
     }
+    input.source = std::make_unique<runner::ThreadedSource>(std::move(input.source), kQueueDepth);
     if (options.fps > 0.0) input.framesPerSecond = options.fps;
     if (options.frames > 0) input.frames = options.frames;
     for (int skipped = 0; skipped < options.start; ++skipped) {
@@ -109,14 +115,15 @@ std::optional<Input> openInput(const runner::RenderOptions& options, std::string
     return input;
 }
 
-std::unique_ptr<runner::FrameSink> makeOutput(const runner::RenderOptions& options,
+std::unique_ptr<runner::FrameSink> makeWriter(const runner::RenderOptions& options,
                                               const Input& input, std::string& error) {
     const std::filesystem::path path = options.output;
     if (runner::VideoWriter::handles(path)) {
         runner::VideoSettings settings;
         settings.width = input.width;
         settings.height = input.height;
-        settings.framesPerSecond = input.framesPerSecond;
+        // Writing every K-th frame keeps the clip's pace.
+        settings.framesPerSecond = input.framesPerSecond / options.every;
         settings.codec = options.codec;
         settings.crf = options.crf;
         settings.background = *runner::Background::parse(options.background);
@@ -161,11 +168,13 @@ std::optional<std::vector<runner::ParameterSetting>> resolveSettings(
 int renderFrames(const runner::RenderOptions& options, Input& input, runner::FrameSink& output,
                  runner::EffectSession& session, const runner::HostDriver& driver,
                  const std::vector<runner::ParameterSetting>& settings) {
+    using Stage = runner::RenderStats::Stage;
     runner::ProgressLine progress(!options.quiet, input.frames);
+    runner::RenderStats stats;
     int rendered = 0;
     int written = 0;
     while (input.frames == 0 || rendered < input.frames) {
-        const auto picture = input.source->next();
+        const auto picture = stats.measure(Stage::Input, [&] { return input.source->next(); });
         if (!picture) {
             if (!input.source->error().empty()) return fail(input.source->error());
             break;
@@ -176,21 +185,28 @@ int renderFrames(const runner::RenderOptions& options, Input& input, runner::Fra
                 return fail("the plugin refused parameter " + std::to_string(setting.index));
         }
         const auto time = runner::FrameTime::at(rendered, input.framesPerSecond, options.bpm);
-        if (session.renderFrame(*picture, input.width, input.height, time) != ffgl::kSuccess)
+        const FFUInt32 result = stats.measure(Stage::Plugin, [&] {
+            return session.renderFrame(*picture, input.width, input.height, time);
+        });
+        if (result != ffgl::kSuccess)
             return fail(session.error() + " (frame " + std::to_string(rendered + 1) + ")");
         ++rendered;
         if (rendered % options.every == 0) {
-            if (!output.write(session.readOutput(), rendered)) return fail(output.error());
+            auto frame = stats.measure(Stage::Plugin, [&] { return session.readOutput(); });
+            if (!stats.measure(Stage::Output,
+                               [&] { return output.write(std::move(frame), rendered); }))
+                return fail(output.error());
             ++written;
         }
         progress.update(rendered);
     }
     progress.finish();
     if (written == 0) return fail("nothing rendered: the input has no frames to write");
-    if (!output.finish()) return fail(output.error());
+    if (!stats.measure(Stage::Output, [&] { return output.finish(); })) return fail(output.error());
     if (!options.quiet)
         std::printf("rendered %d frames at %ux%u, wrote %d to %s\n", rendered, input.width,
                     input.height, written, output.target().c_str());
+    if (options.stats) std::printf("%s\n", stats.summary(rendered).c_str());
     return 0;
 }
 
@@ -205,8 +221,9 @@ int renderWith(const runner::RenderOptions& options, runner::HostDriver& driver,
     if (!settings) return fail(error);
     auto input = openInput(options, error);
     if (!input) return fail(error);
-    const auto output = makeOutput(options, *input, error);
-    if (!output) return fail(error);
+    auto writer = makeWriter(options, *input, error);
+    if (!writer) return fail(error);
+    const auto output = std::make_unique<runner::ThreadedSink>(std::move(writer), kQueueDepth);
     if (!output->open()) return fail(output->error());
 
     runner::EffectSession session(driver, plugin.acceptsTime);

@@ -23,6 +23,8 @@ public:
     static PluginHost& get();
 
     bool ready() const { return description_.has_value(); }
+    // Makes the shared context current again after a test used one of its own.
+    bool makeCurrent() const { return context_.makeCurrent(); }
     const std::string& error() const { return error_; }
     FFPlugMain plugMain() const { return library_.plugMain(); }
     bool exportsLogCallback() const { return library_.setLogCallback() != nullptr; }

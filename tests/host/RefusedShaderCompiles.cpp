@@ -1,18 +1,18 @@
 #include "RefusedShaderCompiles.h"
 
 #include <GL/glew.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
 
+#include "runner/host/GLEntryPointHook.h"
+
 namespace hosttest {
 namespace {
 
-using Proc = void (*)();
-using ProcLookup = Proc (*)(const GLubyte*);
+using runner::GLProc;
 using ShaderSource = void (*)(GLuint, GLsizei, const GLchar* const*, const GLint*);
 
 // What the driver's compiler rejects, with an info log naming the reason.
@@ -22,13 +22,6 @@ std::mutex markerLock;
 std::string refusedMarker;
 std::atomic<int> refusedCount{0};
 std::atomic<ShaderSource> driverShaderSource{nullptr};
-
-// The driver's lookup: the next definition after this program's.
-ProcLookup driverLookup() {
-    static const ProcLookup lookup =
-        reinterpret_cast<ProcLookup>(dlsym(RTLD_NEXT, "glXGetProcAddressARB"));
-    return lookup;
-}
 
 bool refused(GLsizei count, const GLchar* const* strings, const GLint* lengths) {
     std::string text;
@@ -53,6 +46,19 @@ void refusingShaderSource(GLuint shader, GLsizei count, const GLchar* const* str
     forward(shader, count, strings, lengths);
 }
 
+// Hands the loaders the refusing glShaderSource in place of the driver's.
+GLProc filterShaderSource(const char* name, GLProc driverProc) {
+    if (std::strcmp(name, "glShaderSource") != 0) return driverProc;
+    driverShaderSource.store(reinterpret_cast<ShaderSource>(driverProc));
+    return reinterpret_cast<GLProc>(&refusingShaderSource);
+}
+
+// In place before anything in this program loads GL entry points.
+const bool filterInstalled = [] {
+    runner::setGLProcFilter(&filterShaderSource);
+    return true;
+}();
+
 }  // namespace
 
 void refuseShadersContaining(const std::string& marker) {
@@ -65,16 +71,3 @@ int refusedCompiles() {
 }
 
 }  // namespace hosttest
-
-// The GL loader's lookup of entry points; exported from this program so that it comes before the
-// driver's in the symbol search of the plugin it loads.
-extern "C" __attribute__((visibility("default"))) hosttest::Proc glXGetProcAddressARB(
-    const GLubyte* name) {
-    const hosttest::ProcLookup lookup = hosttest::driverLookup();
-    if (lookup == nullptr) return nullptr;
-    const hosttest::Proc proc = lookup(name);
-    if (proc == nullptr || std::strcmp(reinterpret_cast<const char*>(name), "glShaderSource") != 0)
-        return proc;
-    hosttest::driverShaderSource.store(reinterpret_cast<hosttest::ShaderSource>(proc));
-    return reinterpret_cast<hosttest::Proc>(&hosttest::refusingShaderSource);
-}

@@ -1,7 +1,7 @@
 // Makes the GL driver refuse chosen shader texts, as a driver that cannot compile a program would:
-// this test program defines the GL loader's entry point lookup (glXGetProcAddressARB, which GLEW uses here) itself, so the
-// plugin's loader receives a glShaderSource that swaps a refused text for one that fails to
-// compile. The rest of GL is the real driver's.
+// through the entry point hook of runner/host/GLEntryPointHook.h, the plugin's loader receives a
+// glShaderSource that swaps a refused text for one that fails to compile. The rest of GL is the
+// real driver's.
 #pragma once
 
 #include <string>

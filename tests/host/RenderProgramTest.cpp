@@ -11,6 +11,7 @@
 
 #include "../TempFolder.h"
 #include "runner/render/PictureRows.h"
+#include "runner/render/PngWriter.h"
 #include "runner/render/VideoReader.h"
 #include "runner/render/VideoWriter.h"
 
@@ -57,14 +58,17 @@ struct ProgramRun {
     std::string errors;
 };
 
-ProgramRun render(const std::string& arguments, const testfiles::TempFolder& folder) {
+// `environment` holds extra NAME=VALUE settings for the program.
+ProgramRun render(const std::string& arguments, const testfiles::TempFolder& folder,
+                  const std::string& environment = "") {
     const std::string errorsPath = folder / "stderr.txt";
     // In the sanitiser build the child's exit leaves small allocations of the driver and codec
     // libraries, which are built without frame pointers and so cannot be suppressed by name; leaks
     // of our own code are checked in this process.
     const std::string command =
         std::string("EGL_PLATFORM=surfaceless ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") +
-        PULSETRAIL_RENDER_PATH + " --quiet " + arguments + " > /dev/null 2> " + errorsPath;
+        environment + " " + PULSETRAIL_RENDER_PATH + " --quiet " + arguments + " > /dev/null 2> " +
+        errorsPath;
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -79,6 +83,26 @@ std::vector<std::vector<std::uint8_t>> readAll(runner::VideoReader& reader) {
     return frames;
 }
 
+std::vector<std::vector<std::uint8_t>> readAll(const std::string& path) {
+    runner::VideoReader reader;
+    EXPECT_TRUE(reader.open(path)) << reader.error();
+    return readAll(reader);
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class RenderProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,36 +114,81 @@ protected:
     testfiles::TempFolder folder_;
 };
 
-TEST_F(RenderProgramTest, MixZeroThroughLosslessMovGivesBackTheClip) {
-    const std::string output = folder_ / "same.mov";
-    // Mix 0 alone still lets the body physics and motion move the picture; with those off the
-    // output is the input.
-    const ProgramRun run = render("--input " + input() + " --out " + output +
-                                      " --param Mix=0 --param Inertia=0 --param Motion=0 "
-                                      "--param Studio_3D=0 --param Hits=0 --param Debris=0 "
-                                      "--param Render_Scale=Full --param Scope=0",
-                                  folder_);
-    ASSERT_EQ(run.status, 0) << run.errors;
-    runner::VideoReader reader;
-    ASSERT_TRUE(reader.open(output)) << reader.error();
-    EXPECT_EQ(reader.width(), kWidth);
-    EXPECT_EQ(reader.height(), kHeight);
-    EXPECT_DOUBLE_EQ(reader.framesPerSecond(), kRate);
-    const auto frames = readAll(reader);
-    ASSERT_EQ(frames.size(), std::size_t{kFrames});
-    for (int i = 0; i < kFrames; ++i) {
-        const auto expected = clipPicture(i);
-        int worst = 0;
-        std::size_t at = 0;
-        for (std::size_t b = 0; b < expected.size(); ++b) {
-            const int difference = std::abs(int{frames[i][b]} - int{expected[b]});
-            if (difference > worst) at = b;
-            worst = std::max(worst, difference);
+// Mix 0 turns the effect body into the input, but the framework's generic inertia still
+// displaces the picture where it moves (it shifts the coordinate the body reads the input at),
+// so it is switched off here. The input is premultiplied on reading; the plugin hands back the
+// same premultiplied values, and straight colour written for them premultiplies back to exactly
+// those values, so the comparison is exact.
+TEST_F(RenderProgramTest, MixZeroThroughLosslessFormatsGivesBackTheClip) {
+    struct Case {
+        std::string output;
+        std::string arguments;
+        // PNG sequences carry no frame rate.
+        bool keepsRate;
+    };
+    const std::string preset = folder_ / "mix0.json";
+    std::ofstream(preset) << R"({"Mix": 0, "Inertia": 0})";
+    const std::vector<Case> cases = {
+        {folder_ / "same.mov", "--param Mix=0 --param Inertia=0", true},
+        {folder_ / "frames/%04d.png", "--param Mix=0 --param Inertia=0", false},
+        {folder_ / "preset.mov", "--preset " + preset, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output + " " + c.arguments);
+        const ProgramRun run =
+            render("--input " + input() + " --out " + c.output + " " + c.arguments, folder_);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        runner::VideoReader reader;
+        ASSERT_TRUE(reader.open(c.output)) << reader.error();
+        EXPECT_EQ(reader.width(), kWidth);
+        EXPECT_EQ(reader.height(), kHeight);
+        if (c.keepsRate) {
+            EXPECT_DOUBLE_EQ(reader.framesPerSecond(), kRate);
         }
-        EXPECT_LE(worst, 2) << "frame " << i << " texel " << at / 4 << " channel " << at % 4 << ": "
-                            << int{frames[i][at]} << " for " << int{expected[at]};
+        const auto frames = readAll(reader);
+        ASSERT_EQ(frames.size(), std::size_t{kFrames});
+        for (int i = 0; i < kFrames; ++i) {
+            const auto expected = clipPicture(i);
+            const auto differs = std::mismatch(expected.begin(), expected.end(), frames[i].begin());
+            ASSERT_EQ(differs.first, expected.end())
+                << "frame " << i << " texel " << (differs.first - expected.begin()) / 4
+                << " channel " << (differs.first - expected.begin()) % 4 << ": "
+                << int{*differs.second} << " for " << int{*differs.first};
+        }
     }
-    EXPECT_FALSE(std::filesystem::exists(folder_ / ".same.mov.partial"));
+    EXPECT_EQ(listing(folder_ / ""),
+              (std::vector<std::string>{"frames", "input.mov", "mix0.json", "preset.mov",
+                                        "same.mov", "stderr.txt"}));
+}
+
+TEST_F(RenderProgramTest, AnOptionTakesItsLabelOrItsIndex) {
+    const std::string common =
+        "--input " + input() + " --frames 2 --param Mix=0 --param Inertia=0 --out ";
+    const std::vector<std::string> settings = {"Render_Scale=Full", "Render_Scale=50%",
+                                               "Render_Scale=3"};
+    std::vector<std::vector<std::vector<std::uint8_t>>> outputs;
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const std::string output = folder_ / ("scale" + std::to_string(i) + ".mov");
+        const ProgramRun run = render(common + output + " --param " + settings[i], folder_);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        outputs.push_back(readAll(output));
+    }
+    // Half scale blurs the picture that full scale hands back; label and index are one option.
+    EXPECT_NE(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[1], outputs[2]);
+}
+
+TEST_F(RenderProgramTest, TwoDemoClockRunsGiveIdenticalFrames) {
+    const std::string arguments =
+        "--size 64x36 --frames 10 --param Material=Sparks --param Debris=1 --param Hits=1 --out ";
+    for (const std::string run : {"first", "second"})
+        ASSERT_EQ(render(arguments + (folder_ / run), folder_, "FX_DEMO_CLOCK=1").status, 0);
+    const auto names = listing(folder_ / "first");
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(listing(folder_ / "second"), names);
+    for (const std::string& name : names)
+        EXPECT_EQ(contents(folder_ / ("first/" + name)), contents(folder_ / ("second/" + name)))
+            << name;
 }
 
 TEST_F(RenderProgramTest, WebmKeepsAlphaAndMp4DecodesToEveryFrame) {
@@ -151,6 +220,14 @@ TEST_F(RenderProgramTest, WebmKeepsAlphaAndMp4DecodesToEveryFrame) {
     EXPECT_GT(right[0], 200);
     EXPECT_LT(right[1], 60);
     EXPECT_EQ(right[3], 255);
+
+    // Every second frame keeps the clip's pace: half the frames at half the rate.
+    const std::string halved = folder_ / "halved.mp4";
+    ASSERT_EQ(render("--input " + input() + " --out " + halved + " --every 2", folder_).status, 0);
+    runner::VideoReader everySecond;
+    ASSERT_TRUE(everySecond.open(halved)) << everySecond.error();
+    EXPECT_DOUBLE_EQ(everySecond.framesPerSecond(), kRate / 2);
+    EXPECT_EQ(readAll(everySecond).size(), std::size_t{(kFrames + 1) / 2});
 }
 
 TEST_F(RenderProgramTest, PresetsCarryNamesAndLabels) {
@@ -182,29 +259,41 @@ TEST_F(RenderProgramTest, ErrorsSayWhatToDoAndLeaveNoOutput) {
     struct Case {
         std::string arguments;
         std::string message;
+        std::string environment;
     };
+    // Inputs that fail: a file that is no video, and a folder whose second picture is broken,
+    // so that reading fails on the reader's thread while the render is under way.
+    const std::string garbage = folder_ / "garbage.mov";
+    std::ofstream(garbage) << "not a video";
+    std::filesystem::create_directory(folder_ / "broken");
+    runner::PngWriter png;
+    ASSERT_TRUE(png.write(folder_ / "broken/0001.png", clipPicture(0), kWidth, kHeight));
+    std::ofstream(folder_ / "broken/0002.png") << "not a picture";
     const std::string out = folder_ / "out.mp4";
     const std::vector<Case> cases = {
-        {"--input " + (folder_ / "missing.mov") + " --out " + out, "cannot read"},
-        {"--input " + input() + " --out " + out + " --param Mixx=1", "closest: Mix"},
-        {"--input " + input() + " --out " + out + " --param Mix=3", "from 0"},
-        {"--input " + input() + " --out " + out + " --param Material=Rock", "\"Sparks\""},
-        {"--input " + input() + " --out " + (folder_ / "none/out.mp4"), "cannot write"},
-        {"--input " + input() + " --out " + (folder_ / "out.avi"), "name it .mp4"},
-        {"--input " + input() + " --out " + out + " --size 63x47", "even width"},
-        {"--input " + input() + " --out " + out + " --start 10", "no frames"},
+        {"--input " + (folder_ / "missing.mov") + " --out " + out, "cannot read", ""},
+        {"--input " + garbage + " --out " + out, "cannot read", ""},
+        {"--input " + (folder_ / "broken") + " --out " + out, "0002.png", ""},
+        {"--input " + (folder_ / "broken") + " --out " + (folder_ / "frames"), "0002.png", ""},
+        {"--input " + input() + " --out " + out + " --param Mixx=1", "closest: Mix", ""},
+        {"--input " + input() + " --out " + out + " --param Mix=3", "from 0", ""},
+        {"--input " + input() + " --out " + out + " --param Material=Rock", "\"Sparks\"", ""},
+        {"--input " + input() + " --out " + (folder_ / "none/out.mp4"), "cannot write", ""},
+        {"--input " + input() + " --out " + (folder_ / "out.avi"), "name it .mp4", ""},
+        {"--input " + input() + " --out " + out + " --size 63x47", "even width", ""},
+        {"--input " + input() + " --out " + out + " --start 10", "no frames", ""},
         {"--input " + input() + " --out " + out + " --preset " + (folder_ / "none.json"),
-         "cannot read the preset"},
+         "cannot read the preset", ""},
+        // With no EGL driver to be found there is no GL context.
+        {"--input " + input() + " --out " + out, "libegl-mesa0",
+         "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"},
     };
+    const std::vector<std::string> fixture = {"broken", "garbage.mov", "input.mov", "stderr.txt"};
     for (const Case& c : cases) {
-        const ProgramRun run = render(c.arguments, folder_);
+        const ProgramRun run = render(c.arguments, folder_, c.environment);
         EXPECT_NE(run.status, 0) << c.arguments;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_ / ""))
-            left.push_back(entry.path().filename().string());
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{"input.mov", "stderr.txt"})) << c.arguments;
+        EXPECT_EQ(listing(folder_ / ""), fixture) << c.arguments;
     }
 }
 

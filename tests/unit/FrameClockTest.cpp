@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "sdk/FrameClock.h"
@@ -70,6 +71,26 @@ TEST(WallClockMode, ASystemClockSetBackShowsAsNegativeStep) {
     clock.update(0.0, false, 3'000'000'000);
     clock.update(0.0, false, 2'000'000'000);
     EXPECT_FLOAT_EQ(clock.deltaTime(), -1.0f);
+}
+
+// A show that runs for months: the frame uniform wraps from 2^31 - 1 to 0 and counts on, both
+// where the 31 bits run out and where the 32-bit count itself wraps, never going negative.
+TEST(FrameCounter, WrapsToZeroWithoutGoingNegative) {
+    const struct {
+        std::uint32_t counted;
+        std::int32_t next[3];
+    } cases[] = {
+        {0x7ffffffdu, {0x7ffffffe, 0x7fffffff, 0}},
+        {0xfffffffeu, {0x7fffffff, 0, 1}},
+        {0xffffffffu, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        ffglqs::FrameClock clock(0, c.counted);
+        for (std::int32_t expected : c.next) {
+            clock.update(0.0, true, 0);
+            EXPECT_EQ(clock.frame(), expected) << "after " << c.counted;
+        }
+    }
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ std::vector<ProgramText> compiledPrograms() {
     const PassEffect passes;
     std::vector<ProgramText> programs = {
         {kPulsetrailMain, pulsetrail.WithFragmentHeader(pulsetrail.GetMainText()), "frag"},
+        {"Pulsetrail lean main", pulsetrail.WithFragmentHeader(pulsetrail.GetLeanMainText()),
+         "frag"},
         {"Pulsetrail echo vertex", std::string(Pulsetrail::EchoVertexText()), "vert"},
         {"Pulsetrail echo fragment", std::string(Pulsetrail::EchoFragmentText()), "frag"},
         {"pass effect main", passes.WithFragmentHeader(passes.GetMainText()), "frag"},
