@@ -127,7 +127,7 @@ void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const Piec
 
 void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
                const RenderInputs& in, const ffglex::FFGLScreenQuad& quad) {
-    ffglex::FFGLShader& render = programs.render;
+    ffglex::FFGLShader& render = programs.Render(in.preset.shape);
     ffglex::ScopedShaderBinding use(render.GetGLID());
     ffglex::ScopedTextureUnits textures{
         {kRenderSource, in.source},
@@ -159,7 +159,6 @@ void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const Pie
     render.Set("mQuant", m.quant);
     render.Set("mFlutA", m.flutA);
     render.Set("mFlutW", m.flutW);
-    render.Set("mShape", m.shape);
 
     ffglex::ScopedFBOBinding output(in.framebuffer);
     glViewport(in.viewport[0], in.viewport[1], in.viewport[2], in.viewport[3]);

@@ -1,5 +1,7 @@
 #include "debris/DebrisPrograms.h"
 
+#include <algorithm>
+
 #include "glsl/debris_atlas_frag.h"
 #include "glsl/debris_render_frag.h"
 #include "glsl/debris_sim_frag.h"
@@ -15,12 +17,34 @@ DebrisPrograms::Texts DebrisPrograms::FixedTexts() {
             .tiles = glsl::debris_tiles_frag};
 }
 
-bool DebrisPrograms::Ensure(const Texts& texts) {
-    if (IsReady()) return true;
+std::string DebrisPrograms::RenderTextForShape(std::string_view render, int shape) {
+    const std::size_t lineEnd = render.find('\n');
+    const std::size_t split = lineEnd == std::string_view::npos ? render.size() : lineEnd + 1;
+    std::string text(render.substr(0, split));
+    if (lineEnd == std::string_view::npos) text += '\n';
+    text += "#define DEBRIS_SHAPE " + std::to_string(std::clamp(shape, 0, kShapes - 1)) + "\n";
+    text += render.substr(split);
+    return text;
+}
+
+ffglex::FFGLShader& DebrisPrograms::Render(int shape) {
+    return render_[static_cast<std::size_t>(std::clamp(shape, 0, kShapes - 1))];
+}
+
+const ffglex::FFGLShader& DebrisPrograms::Render(int shape) const {
+    return render_[static_cast<std::size_t>(std::clamp(shape, 0, kShapes - 1))];
+}
+
+bool DebrisPrograms::Ensure(int shape, const Texts& texts) {
+    if (IsReady(shape)) return true;
     if (failed_) return false;
     const std::string_view vertex = glsl::fullscreen_vert;
-    if (simulation.Compile(vertex, texts.simulation) && render.Compile(vertex, texts.render) &&
-        atlas.Compile(vertex, texts.atlas) && tiles.Compile(vertex, texts.tiles))
+    const auto ready = [&](ffglex::FFGLShader& program, std::string_view text) {
+        return program.IsReady() || program.Compile(vertex, text);
+    };
+    if (ready(simulation, texts.simulation) &&
+        ready(Render(shape), RenderTextForShape(texts.render, shape)) &&
+        ready(atlas, texts.atlas) && ready(tiles, texts.tiles))
         return true;
     FreePrograms();
     failed_ = true;
@@ -34,7 +58,7 @@ void DebrisPrograms::Free() {
 
 void DebrisPrograms::FreePrograms() {
     simulation.FreeGLResources();
-    render.FreeGLResources();
+    for (ffglex::FFGLShader& program : render_) program.FreeGLResources();
     atlas.FreeGLResources();
     tiles.FreeGLResources();
 }

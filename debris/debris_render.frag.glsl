@@ -26,7 +26,13 @@ uniform float mAdditive;
 uniform float mQuant;
 uniform float mFlutA;
 uniform float mFlutW;
+// The piece shape: a constant in the program built for one shape, so that it holds only that
+// shape's code.
+#ifdef DEBRIS_SHAPE
+const int mShape = DEBRIS_SHAPE;
+#else
 uniform int mShape;
+#endif
 
 const int kPiecesPerChannel = 24;
 const vec2 kTiles = vec2(12.0, 8.0);

@@ -100,8 +100,8 @@ bool PassBenchmark::allocate() {
         !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
         !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
                                 GL_RGBA8) ||
-        !debrisPrograms_.Ensure() || !debrisTargets_.Ensure() ||
-        !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
+        !debrisPrograms_.Ensure(debris::materialPreset(debris_.preset).shape) ||
+        !debrisTargets_.Ensure() || !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
         return false;
     output_.ClearToTransparent();
     debrisSource_.ClearToTransparent();

@@ -171,15 +171,19 @@ TEST_F(DebrisProgramsTest, ACompileFailureLatchesEveryDebrisProgramUntilFree) {
     debris::DebrisPrograms::Texts broken = debris::DebrisPrograms::FixedTexts();
     const std::string renderText = std::string(broken.render) + "float x = ;\n";
     broken.render = renderText;
-    EXPECT_FALSE(programs.Ensure(broken));
+    // Shape 2 compiles; the broken text fails for the next shape and frees every program.
+    EXPECT_TRUE(programs.Ensure(2));
+    EXPECT_FALSE(programs.Ensure(5, broken));
     EXPECT_TRUE(programs.HasFailed());
     EXPECT_FALSE(programs.simulation.IsReady());
     EXPECT_FALSE(programs.tiles.IsReady());
-    EXPECT_FALSE(programs.Ensure());  // latched: not even the good texts are tried
+    EXPECT_FALSE(programs.Render(2).IsReady());
+    EXPECT_FALSE(programs.Ensure(2));  // latched: not even the good texts are tried
     programs.Free();
     EXPECT_FALSE(programs.HasFailed());
-    EXPECT_TRUE(programs.Ensure());
-    EXPECT_TRUE(programs.IsReady());
+    EXPECT_TRUE(programs.Ensure(5));
+    EXPECT_TRUE(programs.IsReady(5));
+    EXPECT_FALSE(programs.Render(2).IsReady());  // each shape's program on first use
     programs.Free();
 }
 

@@ -34,7 +34,8 @@ std::vector<PieceState> deadPieces() {
 void DebrisTest::SetUp() {
     GLTest::SetUp();
     ASSERT_TRUE(quad_.Initialise());
-    ASSERT_TRUE(programs_.Ensure());
+    for (int shape = 0; shape < debris::DebrisPrograms::kShapes; ++shape)
+        ASSERT_TRUE(programs_.Ensure(shape)) << "shape " << shape;
     ASSERT_TRUE(targets_.Ensure());
 }
 

@@ -1,4 +1,5 @@
-// The debris programs are fixed texts: each passes the reference GLSL front end as it stands.
+// The debris programs are fixed texts: each passes the reference GLSL front end as it stands, and
+// so does the render text built for each piece shape.
 #include <gtest/gtest.h>
 
 #include "debris/DebrisPrograms.h"
@@ -20,6 +21,12 @@ TEST(DebrisProgramTextsTest, EveryDebrisProgramPassesTheReferenceFrontEnd) {
     for (const auto& program : programs) {
         const glslang_check::Result result = glslang_check::validate(program.text, "frag");
         EXPECT_TRUE(result.ok) << program.name << ":\n" << result.log;
+    }
+    for (int shape = 0; shape < debris::DebrisPrograms::kShapes; ++shape) {
+        const std::string text = debris::DebrisPrograms::RenderTextForShape(texts.render, shape);
+        EXPECT_EQ(text.rfind("#version 410 core\n#define DEBRIS_SHAPE ", 0), 0u) << shape;
+        const glslang_check::Result result = glslang_check::validate(text, "frag");
+        EXPECT_TRUE(result.ok) << "render program of shape " << shape << ":\n" << result.log;
     }
 }
 
