@@ -2,6 +2,8 @@
 
 #include <EGL/eglext.h>
 
+#include <mutex>
+
 #include "platform/GlLoader.h"
 
 namespace runner {
@@ -12,13 +14,23 @@ constexpr const char* kInstallHint =
     " (install the Debian packages libegl1 libegl-mesa0 libgl1-mesa-dri for Mesa's EGL and "
     "llvmpipe)";
 
+// EGL does not count initialisations: terminating the display for one context ends it for every
+// other context on it. The contexts of this process share the surfaceless display, which is
+// terminated when the last of them goes.
+std::mutex displayUsersLock;
+int displayUsers = 0;
+
 }  // namespace
 
 EglContext::~EglContext() {
     if (display_ == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    if (context_ != EGL_NO_CONTEXT) {
+        if (eglGetCurrentContext() == context_)
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+    }
+    const std::lock_guard<std::mutex> lock(displayUsersLock);
+    if (--displayUsers == 0) eglTerminate(display_);
 }
 
 bool EglContext::create() {
@@ -34,6 +46,10 @@ bool EglContext::create() {
         error_ = std::string("no surfaceless EGL display") + kInstallHint;
         display_ = EGL_NO_DISPLAY;
         return false;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(displayUsersLock);
+        ++displayUsers;
     }
     if (!eglBindAPI(EGL_OPENGL_API)) {
         error_ = std::string("EGL cannot bind the desktop OpenGL API") + kInstallHint;
