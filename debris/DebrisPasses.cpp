@@ -21,6 +21,17 @@ void setSampler(ffglex::FFGLShader& program, const char* name, GLuint unit) {
     program.Set(name, static_cast<int>(unit));
 }
 
+// The read side's four state textures on the units from `first`, as s0Tex .. s3Tex.
+void bindStates(ffglex::FFGLShader& program, ffglex::ScopedTextureUnits& textures,
+                const DebrisTargets& targets, GLuint first) {
+    static constexpr const char* kNames[] = {"s0Tex", "s1Tex", "s2Tex", "s3Tex"};
+    for (int i = 0; i < 4; ++i) {
+        const GLuint unit = first + static_cast<GLuint>(i);
+        textures.Bind(unit, targets.ReadState(i).GetTextureID());
+        setSampler(program, kNames[i], unit);
+    }
+}
+
 // The output size and the tile size that the tile pass and the render pass share.
 void setTileGrid(ffglex::FFGLShader& program, const std::array<GLint, 4>& viewport) {
     program.Set("viewSize", static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
@@ -104,16 +115,8 @@ void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const Piec
               const RenderInputs& in, const ffglex::FFGLScreenQuad& quad) {
     ffglex::FFGLShader& lists = programs.tiles;
     ffglex::ScopedShaderBinding use(lists.GetGLID());
-    ffglex::ScopedTextureUnits textures{
-        {kTilesState0, targets.ReadState(0).GetTextureID()},
-        {kTilesState0 + 1, targets.ReadState(1).GetTextureID()},
-        {kTilesState0 + 2, targets.ReadState(2).GetTextureID()},
-        {kTilesState0 + 3, targets.ReadState(3).GetTextureID()},
-    };
-    setSampler(lists, "s0Tex", kTilesState0);
-    setSampler(lists, "s1Tex", kTilesState0 + 1);
-    setSampler(lists, "s2Tex", kTilesState0 + 2);
-    setSampler(lists, "s3Tex", kTilesState0 + 3);
+    ffglex::ScopedTextureUnits textures;
+    bindStates(lists, textures, targets, kTilesState0);
     setTileGrid(lists, in.viewport);
 
     const MaterialPreset& m = in.preset;
@@ -132,18 +135,11 @@ void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const Pie
     ffglex::ScopedTextureUnits textures{
         {kRenderSource, in.source},
         {kRenderAtlas, targets.ReadAtlas().GetTextureID()},
-        {kRenderState0, targets.ReadState(0).GetTextureID()},
-        {kRenderState0 + 1, targets.ReadState(1).GetTextureID()},
-        {kRenderState0 + 2, targets.ReadState(2).GetTextureID()},
-        {kRenderState0 + 3, targets.ReadState(3).GetTextureID()},
         {kRenderTiles, tiles.Target().GetTextureID()},
     };
+    bindStates(render, textures, targets, kRenderState0);
     setSampler(render, "fxTex", kRenderSource);
     setSampler(render, "atlasTex", kRenderAtlas);
-    setSampler(render, "s0Tex", kRenderState0);
-    setSampler(render, "s1Tex", kRenderState0 + 1);
-    setSampler(render, "s2Tex", kRenderState0 + 2);
-    setSampler(render, "s3Tex", kRenderState0 + 3);
     setSampler(render, "tileTex", kRenderTiles);
     setTileGrid(render, in.viewport);
 

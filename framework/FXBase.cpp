@@ -73,9 +73,10 @@ bool FXBase::UsesReliefOrReveal() const {
 
 void FXBase::ChooseMainProgram() {
     leanThisFrame_ = leanMainShader_.IsReady() && !UsesReliefOrReveal();
-    ffglex::FFGLShader& program = GetMainShader();
-    ffglex::ScopedShaderBinding bind(program.GetGLID());
-    SetHostUniforms(program);
+    // The process call has set the host's uniforms on the full program already.
+    if (!leanThisFrame_) return;
+    ffglex::ScopedShaderBinding bind(leanMainShader_.GetGLID());
+    SetHostUniforms(leanMainShader_);
 }
 
 FFResult FXBase::Render(ProcessOpenGLStruct* process) {

@@ -41,8 +41,8 @@ public:
     const FFGLViewportStruct& GetViewport() const override { return Effect::GetViewport(); }
     double GetHostTime() const override { return Effect::GetHostTime(); }
     float GetBarPhase() const override { return Effect::GetBarPhase(); }
-    // Chooses this frame's main program from the parameter values and sets the host's uniforms on
-    // it; Render does so before the pipeline runs.
+    // Chooses this frame's main program from the parameter values and, for the lean one, sets the
+    // host's uniforms on it; Render does so before the pipeline runs.
     void ChooseMainProgram();
     // The main program of this (or the latest) frame: the lean one while the frame uses neither
     // relief shading nor motion reveal and it compiled, else the full one.

@@ -234,6 +234,7 @@ void PassBenchmark::drawMainWithRelief() {
     const auto send = [&](float value) {
         if (!relief) return;
         relief->SetValue(value);
+        effect_.ChooseMainProgram();
         ffglex::ScopedShaderBinding bind(effect_.GetMainShader().GetGLID());
         effect_.SetParamUniforms(effect_.GetMainShader());
     };
