@@ -18,7 +18,7 @@ bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPULSETRAIL_SANIT
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    ctest --test-dir build-sanitize --output-on-failure -j2
+    bash scripts/ctest-sanitized.sh build-sanitize
 
 # Several contexts and threads under the thread sanitiser: only the plugin and that test program
 # are built. Reports inside the GL driver stack are suppressed (scripts/tsan.supp).
