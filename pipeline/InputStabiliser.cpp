@@ -60,8 +60,6 @@ void InputStabiliser::DrawHistory(FrameworkPrograms& programs, const StabiliserI
         program.Set("curTex", 0);
         program.Set("prevTex", 1);
         program.Set("histTex", 2);
-        program.Set("texel", 1.0f / static_cast<float>(size_.width),
-                    1.0f / static_cast<float>(size_.height));
         program.Set("thr", in.historyThreshold);
         program.Set("decay", in.historyDecay);
         program.Set("warm", history_.IsWarm() && stabilised_.IsWarm() ? 1.0f : 0.0f);

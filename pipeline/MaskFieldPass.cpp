@@ -7,11 +7,9 @@ namespace pipeline {
 namespace {
 
 void blur(ffglex::FFGLShader& program, const framework::RenderTarget& from,
-          const framework::RenderTarget& to, float dirX, float dirY, float passIndex,
-          const ffglex::FFGLScreenQuad& quad) {
+          const framework::RenderTarget& to, float passIndex, const ffglex::FFGLScreenQuad& quad) {
     ffglex::ScopedTextureUnits textures{{0, from.GetTextureID()}};
     program.Set("src", 0);
-    program.Set("dir", dirX, dirY);
     program.Set("passIndex", passIndex);
     drawInto(to, quad);
 }
@@ -34,8 +32,8 @@ void runMaskField(FrameworkPrograms& programs, FieldSet& fields, const MaskField
     }
     {
         ffglex::ScopedShaderBinding bind(programs.blur.GetGLID());
-        blur(programs.blur, a, b, 1.0f / static_cast<float>(a.GetWidth()), 0.0f, 0.0f, quad);
-        blur(programs.blur, b, a, 0.0f, 1.0f / static_cast<float>(a.GetHeight()), 1.0f, quad);
+        blur(programs.blur, a, b, 0.0f, quad);
+        blur(programs.blur, b, a, 1.0f, quad);
     }
     {
         ffglex::FFGLShader& smoothing = programs.maskSmoothing;

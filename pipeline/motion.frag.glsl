@@ -1,6 +1,8 @@
 #version 410 core
 // Motion field at field resolution: r = trail that fades and spreads a little to the neighbours,
 // g = raw motion of this frame, b = luma of this frame (the next frame compares against it).
+// The previous field is the target's size: its taps read whole texels, clamped to the edge as its
+// sampler would.
 in vec2 uv;
 out vec4 fragColor;
 
@@ -20,6 +22,10 @@ float ramp(float edge0, float edge1, float x) {
     return t * t * (3.0 - 2.0 * t);
 }
 
+vec4 previousAt(ivec2 q) {
+    return texelFetch(prevTex, clamp(q, ivec2(0), textureSize(prevTex, 0) - 1), 0);
+}
+
 float inputLuma(vec2 at) {
     return dot(texture(inputTexture, clamp(at, 0.0, 1.0) * maxUV).rgb, kLuma);
 }
@@ -29,14 +35,13 @@ void main() {
     float lc = 0.25 * (inputLuma(uv + vec2(-o.x, -o.y)) + inputLuma(uv + vec2(o.x, -o.y)) +
                        inputLuma(uv + vec2(-o.x, o.y)) + inputLuma(uv + vec2(o.x, o.y)));
 
-    vec4 p = texture(prevTex, uv);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec4 p = texelFetch(prevTex, at, 0);
     float thr = mix(0.14, 0.012, sens);
     float raw = ramp(thr, 2.5 * thr + 0.02, abs(lc - p.b)) * warm;
 
-    float nb = 0.25 * (texture(prevTex, uv + vec2(fieldTexel.x, 0.0)).r +
-                       texture(prevTex, uv - vec2(fieldTexel.x, 0.0)).r +
-                       texture(prevTex, uv + vec2(0.0, fieldTexel.y)).r +
-                       texture(prevTex, uv - vec2(0.0, fieldTexel.y)).r);
+    float nb = 0.25 * (previousAt(at + ivec2(1, 0)).r + previousAt(at - ivec2(1, 0)).r +
+                       previousAt(at + ivec2(0, 1)).r + previousAt(at - ivec2(0, 1)).r);
     float trail = max(raw, mix(p.r, nb, 0.5) * decay);
     vec4 motion = vec4(trail, raw, lc, 1.0);
     // A non-finite pixel starts again from still, so that it cannot stay in the trails.

@@ -71,9 +71,11 @@ void main() {
     vec2 e = fieldTexel;
     // The pipeline never sends a step below 1/240 s; the floor keeps an unset step finite.
     float step = max(dt, 1e-4);
-    vec4 F = texture(fieldTex, uv);
-    vec4 P = texture(physTex, uv);
-    vec4 V = texture(physVTex, uv);
+    // The states are the targets' size: each pixel reads its own texel.
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec4 F = texelFetch(fieldTex, at, 0);
+    vec4 P = texelFetch(physTex, at, 0);
+    vec4 V = texelFetch(physVTex, at, 0);
 
     float structure;
     vec2 vn = trackedVelocity(structure);

@@ -7,8 +7,8 @@ steps does not count 255 times over.
 
 Used to check that a rewrite renders the same pictures:
     scripts/compare-frames.py before/ after/
-prints, per frame and over all, the largest difference in 1/255 steps and the share of
-channels that differ at all; exits 1 when any frame differs by more than --limit (default 2).
+prints, per frame and over all, the largest difference in 1/255 steps and the shares of
+channels that differ at all and by more than --limit; exits 1 when any frame differs by more than --limit (default 2).
 PAM frames (pulsetrail_frames) hold the plugin's premultiplied values as they are.
 """
 import argparse
@@ -89,7 +89,7 @@ def main():
     names = sorted(n for n in os.listdir(args.before) if n.endswith((".png", ".pam")))
     if not names:
         sys.exit(f"no PNG or PAM frames in {args.before}")
-    worst, differing, total = 0, 0, 0
+    worst, differing, over, total = 0, 0, 0, 0
     for name in names:
         wa, ha, a = read_frame(os.path.join(args.before, name))
         wb, hb, b = read_frame(os.path.join(args.after, name))
@@ -97,11 +97,13 @@ def main():
             sys.exit(f"{name}: sizes differ")
         frame = max((abs(x - y) for x, y in zip(a, b)), default=0)
         differing += sum(1 for x, y in zip(a, b) if x != y)
+        over += sum(1 for x, y in zip(a, b) if abs(x - y) > args.limit)
         total += len(a)
         worst = max(worst, frame)
         print(f"{name}: largest difference {frame}/255")
     print(f"{len(names)} frames: largest difference {worst}/255, "
-          f"{100.0 * differing / total:.4f}% of channels differ")
+          f"{100.0 * differing / total:.4f}% of channels differ, "
+          f"{100.0 * over / total:.4f}% by more than {args.limit}/255")
     sys.exit(1 if worst > args.limit else 0)
 
 

@@ -85,12 +85,10 @@ protected:
         FieldProgram program(glsl::blur_frag);
         draw(program, b, [&] {
             bindTexture(program, "src", 0, a.texture());
-            setVec2(program, "dir", 1.0f / static_cast<float>(a.width()), 0.0f);
             setFloat(program, "passIndex", 0.0f);
         });
         draw(program, a, [&] {
             bindTexture(program, "src", 0, b.texture());
-            setVec2(program, "dir", 0.0f, 1.0f / static_cast<float>(a.height()));
             setFloat(program, "passIndex", 1.0f);
         });
     }
@@ -173,6 +171,27 @@ TEST_F(MaskFieldTest, BlurOfAConstantFieldStaysConstant) {
     a.upload(CpuImage(16, 12, Pixel{1, 0, 0, 1}).texels());
     blurBothWays(a, b);
     for (const Pixel& texel : a.read()) EXPECT_PIXEL_NEAR(texel, (Pixel{1, 1, 1, 1}), 1e-5f);
+}
+
+TEST_F(MaskFieldTest, SmoothingAtTheFullFieldSizeReadsEveryTexelWhole) {
+    // At the field's real size the interpolated coordinate can land just beside a texel centre;
+    // a filtered read there blends in a share of the neighbour. A fully following smoothing must
+    // give back the new field exactly.
+    constexpr int kWidth = 480, kHeight = 270;
+    const CpuImage current = CpuImage::generate(kWidth, kHeight, [](int x, int y) {
+        return Pixel{float((x + y) % 2), noise(x, y, 3), float(x % 2), noise(x, y, 4)};
+    });
+    FieldProgram program(glsl::mask_smooth_frag);
+    Target cur(kWidth, kHeight), prev(kWidth, kHeight), out(kWidth, kHeight);
+    cur.upload(current.texels());
+    prev.upload(CpuImage(kWidth, kHeight, Pixel{0, 0, 0, 0}).texels());
+    draw(program, out, [&] {
+        bindTexture(program, "curTex", 0, cur.texture());
+        bindTexture(program, "prevTex", 1, prev.texture());
+        setFloat(program, "amin", 1.0f);
+        setFloat(program, "warm", 1.0f);
+    });
+    expectImageNear(out.read(), current, 1e-6f);
 }
 
 TEST_F(MaskFieldTest, SmoothingFollowsLargeChangesAtOnceAndAveragesSmallOnes) {

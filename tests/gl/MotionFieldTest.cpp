@@ -99,7 +99,6 @@ protected:
             bindTexture(program, "curTex", 0, curTarget.texture());
             bindTexture(program, "prevTex", 1, prevTarget.texture());
             bindTexture(program, "histTex", 2, histTarget.texture());
-            setVec2(program, "texel", 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
             setFloat(program, "thr", m.thr);
             setFloat(program, "decay", m.decay);
             setFloat(program, "warm", m.warm);
