@@ -3,8 +3,11 @@
 
 namespace hosttest {
 
-// Resident set size in kilobytes from /proc/self/statm; 0 when it cannot be read.
-long residentKilobytes();
+// Resident memory this process has allocated (heap, stacks, the driver's buffers and code), in
+// kilobytes from /proc/self/statm; 0 when it cannot be read. Resident pages of mapped files (the
+// driver's libraries) are left out: how many of those are mapped follows the page cache, which
+// other processes using the same libraries fill, not anything this process allocates.
+long anonymousResidentKilobytes();
 
 // How far resident memory may move after a warm-up without counting as growth: the C library's
 // heap keeps freed blocks and the driver keeps the shader variants and buffers it made, both of

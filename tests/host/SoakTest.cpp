@@ -1,9 +1,10 @@
 // A long show at a small output with every parameter changing every frame: every option value,
 // random values in range from a fixed seed, debris on and off, every render scale, Studio 3D and
 // motion reveal. No frame may fail or leave a GL error, sampled outputs must be valid
-// premultiplied pictures, after the warm-up neither the live GL names nor the resident memory may
-// grow, and once the instance goes every GL name it made is gone. PULSETRAIL_SOAK_FRAMES sets the
-// number of frames (1000 unless set; the full run uses 100000).
+// premultiplied pictures, after the warm-up neither the live GL names nor the memory the process
+// allocated itself (anonymous resident pages) may grow, and once the instance goes every GL name
+// it made is gone. PULSETRAIL_SOAK_FRAMES sets the number of frames (1000 unless set; the full run
+// uses 100000).
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -95,8 +96,9 @@ TEST_F(SoakTest, EveryFrameRendersAndNothingGrowsAfterTheWarmUp) {
         }
         if (!checkpoint) continue;
         const LiveGLNames names = LiveGLNames::count();
-        const long kilobytes = residentKilobytes();
-        std::cout << "frame " << frame << ": resident " << kilobytes << " kB" << std::endl;
+        const long kilobytes = anonymousResidentKilobytes();
+        std::cout << "frame " << frame << ": anonymous resident " << kilobytes << " kB"
+                  << std::endl;
         if (checkpoints++ == 0) {
             warmNames = names;
             warmKilobytes = kilobytes;
@@ -106,15 +108,15 @@ TEST_F(SoakTest, EveryFrameRendersAndNothingGrowsAfterTheWarmUp) {
             << "frame " << frame << "\nafter the warm-up: " << warmNames << "\nnow: " << names;
         highestKilobytes = std::max(highestKilobytes, kilobytes);
     }
-    const long growth = residentKilobytes() - warmKilobytes;
+    const long growth = anonymousResidentKilobytes() - warmKilobytes;
     ASSERT_EQ(session->stop(), ffgl::kSuccess);
     EXPECT_EQ(LiveGLNames::count(), namesBefore);
     const long peakGrowth = highestKilobytes - warmKilobytes;
     RecordProperty("frames", frames);
     RecordProperty("resident_growth_after_warm_up_kb", static_cast<int>(growth));
     std::cout << frames << " frames; live GL names after the warm-up: " << warmNames
-              << "\nresident memory after the warm-up " << warmKilobytes << " kB, grew by "
-              << growth << " kB by the end (" << peakGrowth << " kB at most)\n";
+              << "\nanonymous resident memory after the warm-up " << warmKilobytes
+              << " kB, grew by " << growth << " kB by the end (" << peakGrowth << " kB at most)\n";
     if (kResidentMemoryShowsGrowth) {
         EXPECT_LE(peakGrowth, kResidentToleranceKilobytes);
     }
