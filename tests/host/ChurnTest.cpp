@@ -2,9 +2,9 @@
 // triggered: every cycle renders, and once the last instance has gone no GL object of the plugin
 // is left alive. Beside an instance that stays alive, the memory the process allocated must not
 // grow either. Alone, the last instance of every cycle empties the program cache and the next one
-// compiles every program again; the driver's compiler keeps some memory per compile, so that row
-// records the growth without checking it. PULSETRAIL_CHURN_CYCLES sets the number of cycles (20
-// unless set; the full run uses 1000).
+// compiles every program again; what the driver keeps pooled then swings by several megabytes
+// from one cycle to the next without growing, so that row records the memory without checking
+// it. PULSETRAIL_CHURN_CYCLES sets the number of cycles (20 unless set; the full run uses 1000).
 #include <GL/glew.h>
 
 #include <algorithm>
