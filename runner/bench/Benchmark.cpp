@@ -9,7 +9,6 @@
 #include "runner/bench/MachineDescription.h"
 #include "runner/bench/PassBenchmark.h"
 #include "runner/bench/TextureCopyPass.h"
-#include "runner/host/EffectSession.h"
 #include "runner/host/EglContext.h"
 #include "runner/host/PluginLibrary.h"
 
@@ -112,7 +111,7 @@ int Benchmark::run() {
     bool ok = resolve(*plugin, {}).has_value();
     if (ok) {
         printHeader(options_);
-        ok = measureStartUp(driver, plugin->acceptsTime);
+        ok = measureStartUp(driver);
         for (const OutputSize& size : options_.sizes)
             ok = ok && measureFrames(driver, *plugin, size);
         ok = ok && writeTable() && measurePasses(*plugin);
@@ -174,29 +173,33 @@ bool Benchmark::measureFrames(const HostDriver& driver, const PluginDescription&
     return ok;
 }
 
-bool Benchmark::measureStartUp(const HostDriver& driver, bool sendsTime) {
+bool Benchmark::measureStartUp(const HostDriver& driver) {
     // Two instances in one context: the second finds every program in the process-wide cache.
+    // Only the plugin's instantiation is timed: a host's own output target is not the plugin's
+    // start-up.
     const OutputSize& output = options_.sizes.front();
     const FFGLViewportStruct viewport{0, 0, output.width, output.height};
     const GpuTimer timer(GpuTimer::Method::kSteadyClock);
-    EffectSession first(driver, sendsTime), second(driver, sendsTime);
     struct Start {
         double ms = 0.0;
         GLCallCounts made;
-        bool started = false;
+        FFInstanceID instance = nullptr;
     };
-    const auto start = [&](EffectSession& session) {
+    const auto start = [&] {
         Start result;
         const GLCallCounts before = GLCallCounter::now();
-        result.ms = timer.milliseconds([&] { result.started = session.start(viewport); });
+        result.ms = timer.milliseconds([&] { result.instance = driver.instantiate(viewport); });
         result.made = GLCallCounter::now() - before;
         return result;
     };
-    const Start one = start(first);
-    const Start two = one.started ? start(second) : Start{};
-    if (!one.started || !two.started) {
-        error_ = "an instance for the start-up figures failed: " + first.error() + second.error();
-        first.stop();
+    const auto stop = [&](const Start& s) {
+        return s.instance == nullptr || driver.deinstantiate(s.instance) == ffgl::kSuccess;
+    };
+    const Start one = start();
+    const Start two = one.instance != nullptr ? start() : Start{};
+    if (one.instance == nullptr || two.instance == nullptr) {
+        error_ = "an instance for the start-up figures failed to instantiate";
+        stop(one);
         return false;
     }
     std::printf("\nStart-up in one context: instantiating through plugMain at %s\n",
@@ -210,8 +213,8 @@ bool Benchmark::measureStartUp(const HostDriver& driver, bool sendsTime) {
     row("first (compiles the programs)", one);
     row("second, the first alive", two);
     std::printf("  second / first: %.3f\n", one.ms > 0.0 ? two.ms / one.ms : 0.0);
-    const bool secondStopped = second.stop() == ffgl::kSuccess;
-    const bool stopped = first.stop() == ffgl::kSuccess && secondStopped;
+    const bool secondStopped = stop(two);
+    const bool stopped = stop(one) && secondStopped;
     if (!stopped) error_ = "an instance for the start-up figures failed to de-instantiate";
     return stopped;
 }

@@ -32,7 +32,7 @@ private:
     bool measureFrames(const HostDriver& driver, const PluginDescription& plugin,
                        const OutputSize& output);
     // A first and a second instance in one context: time, compiles and objects made.
-    bool measureStartUp(const HostDriver& driver, bool sendsTime);
+    bool measureStartUp(const HostDriver& driver);
     // The whole-frame figures of every size into --table, if given.
     bool writeTable() const;
     bool measurePasses(const PluginDescription& plugin);
