@@ -15,10 +15,13 @@ ctest --test-dir build --output-on-failure -j2
 
 bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPULSETRAIL_SANITIZE=ON \
     -DPULSETRAIL_WERROR=ON
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+# The leak checker does not follow the dynamic TLS blocks it would learn of through
+# __tls_get_addr: after the GL driver's libraries are loaded, a stale entry of the main thread's
+# table of those blocks made its tracer crash at exit ("Tracer caught signal 11") under ctest.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
     LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    bash scripts/ctest-sanitized.sh build-sanitize
+    ctest --test-dir build-sanitize --output-on-failure -j2
 
 # Several contexts and threads under the thread sanitiser: only the plugin and that test program
 # are built. Reports inside the GL driver stack are suppressed (scripts/tsan.supp).
