@@ -1,7 +1,8 @@
 # Milliseconds per frame against the output's pixel count, one line a configuration, from the
 # data file pulsetrail_bench --table writes (one block a configuration, named by its first line).
 # Called by scripts/plot-benchmark.sh with `data` and `output` set.
-set terminal svg size 860,540 dynamic background rgb "white" font "sans,12"
+# noenhanced: the names hold underscores, which would turn into subscripts.
+set terminal svg size 860,540 dynamic background rgb "white" font "sans,12" noenhanced
 set output output
 set logscale xy
 set xlabel "output pixels"
