@@ -12,6 +12,7 @@
 #include "glsl/physics_frag.h"
 #include "glsl/physics_signal_frag.h"
 #include "glsl/stabiliser_frag.h"
+#include "glsl/still_tiles_frag.h"
 #include "sdk/ShaderText.h"
 
 namespace pipeline {
@@ -29,7 +30,9 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            physics.Compile(vertex, glsl::physics_frag) &&
            stabiliser.Compile(vertex, glsl::stabiliser_frag) &&
            maskSmoothing.Compile(vertex, glsl::mask_smooth_frag) &&
-           (!switches.genericInertia || inertiaLowPass.Compile(vertex, glsl::inertia_lowpass_frag));
+           (!switches.genericInertia ||
+            (inertiaLowPass.Compile(vertex, glsl::inertia_lowpass_frag) &&
+             stillTiles.Compile(vertex, glsl::still_tiles_frag)));
 }
 
 bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
@@ -43,7 +46,7 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
          {&mask, &blur, &motion, &state, &pre, &echoCopy, &physicsSignal, &physics, &stabiliser,
-          &maskSmoothing, &inertiaLowPass, &blit, &motionHistory})
+          &maskSmoothing, &inertiaLowPass, &stillTiles, &blit, &motionHistory})
         program->FreeGLResources();
     blitFailed = false;
     motionHistoryFailed = false;

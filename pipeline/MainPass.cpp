@@ -9,29 +9,30 @@ namespace units = framework::units;
 
 namespace {
 
-// echoTex0 .. echoTex3 on units 9 .. 12, newest first, with their ages and count.
-void bindEchoFrames(ffglex::FFGLShader& program, ffglex::ScopedTextureUnits& textures,
-                    const EchoFrames& echo) {
-    static constexpr const char* kSamplers[kEchoSlots] = {"echoTex0", "echoTex1", "echoTex2",
-                                                          "echoTex3"};
-    for (int i = 0; i < kEchoSlots; ++i) {
-        const GLuint unit = units::kEchoHistory + static_cast<GLuint>(i);
-        textures.Bind(unit, echo.textures[static_cast<size_t>(i)]);
-        program.Set(kSamplers[i], static_cast<int>(unit));
-    }
-    program.Set("echoAge", echo.ages[0], echo.ages[1], echo.ages[2], echo.ages[3]);
-    program.Set("echoCount", echo.count);
+constexpr const char* kEchoSamplers[kEchoSlots] = {"echoTex0", "echoTex1", "echoTex2", "echoTex3"};
+
+GLuint echoUnit(int i) {
+    return units::kEchoHistory + static_cast<GLuint>(i);
 }
 
-}  // namespace
+// Binds every framework input on its unit; the units serve every program the pass draws with.
+void bindInputs(ffglex::ScopedTextureUnits& textures, const FrameEffect& effect,
+                const MainPassInputs& in) {
+    if (in.motionField != 0) textures.Bind(units::kMotionField, in.motionField);
+    if (effect.HasGenericInertia() && in.inertiaField != 0)
+        textures.Bind(units::kInertiaField, in.inertiaField);
+    if (in.revealField != 0) textures.Bind(units::kRevealField, in.revealField);
+    // echoTex0 .. echoTex3 on units 9 .. 12, newest first.
+    if (in.echo.count > 0)
+        for (int i = 0; i < kEchoSlots; ++i)
+            textures.Bind(echoUnit(i), in.echo.textures[static_cast<size_t>(i)]);
+    if (in.state.memory.texture != 0) textures.Bind(units::kState, in.state.memory.texture);
+    if (in.pre.texture != 0) textures.Bind(units::kPre, in.pre.texture);
+}
 
-void drawMainPass(FrameEffect& effect, const MainPassInputs& in) {
-    ffglex::FFGLShader& program = effect.GetMainShader();
-    ffglex::ScopedShaderBinding bind(program.GetGLID());
-    ffglex::ScopedTextureUnits textures{{units::kInput, in.input.texture},
-                                        {units::kMaskField, in.maskField},
-                                        {units::kPhysicsField, in.physicsField}};
-
+// Points the program's samplers at those units and sets the framework's uniforms.
+void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect,
+                          const MainPassInputs& in) {
     program.Set("inputTexture", static_cast<int>(units::kInput));
     program.Set("maxUV", in.input.maxU, in.input.maxV);
     program.Set("fieldTexel", in.fieldTexel.x, in.fieldTexel.y);
@@ -40,41 +41,77 @@ void drawMainPass(FrameEffect& effect, const MainPassInputs& in) {
                     static_cast<float>(in.offscreen->height));
     program.Set("maskField", static_cast<int>(units::kMaskField));
     program.Set("beatClock", in.beatClock);
-    if (in.motionField != 0) {
-        textures.Bind(units::kMotionField, in.motionField);
-        program.Set("motionField", static_cast<int>(units::kMotionField));
-    }
+    if (in.motionField != 0) program.Set("motionField", static_cast<int>(units::kMotionField));
     program.Set("physField", static_cast<int>(units::kPhysicsField));
     if (effect.HasGenericInertia()) {
-        if (in.inertiaField != 0) {
-            textures.Bind(units::kInertiaField, in.inertiaField);
+        if (in.inertiaField != 0)
             program.Set("inertiaField", static_cast<int>(units::kInertiaField));
-        }
         program.Set("fxInertiaPre", in.inertiaField != 0 ? 1.0f : 0.0f);
     }
-    if (in.revealField != 0) {
-        textures.Bind(units::kRevealField, in.revealField);
-        program.Set("revealField", static_cast<int>(units::kRevealField));
+    if (in.revealField != 0) program.Set("revealField", static_cast<int>(units::kRevealField));
+    if (in.echo.count > 0) {
+        for (int i = 0; i < kEchoSlots; ++i)
+            program.Set(kEchoSamplers[i], static_cast<int>(echoUnit(i)));
+        program.Set("echoAge", in.echo.ages[0], in.echo.ages[1], in.echo.ages[2], in.echo.ages[3]);
+        program.Set("echoCount", in.echo.count);
     }
-    if (in.echo.count > 0) bindEchoFrames(program, textures, in.echo);
     if (in.state.memory.texture != 0) {
-        textures.Bind(units::kState, in.state.memory.texture);
         program.Set("stateTex", static_cast<int>(units::kState));
         program.Set("stateTexel", in.state.memory.texel.x, in.state.memory.texel.y);
         program.Set("stateDt", in.state.dt);
     }
     if (in.pre.texture != 0) {
-        textures.Bind(units::kPre, in.pre.texture);
         program.Set("preTex", static_cast<int>(units::kPre));
         program.Set("preTexel", in.pre.texel.x, in.pre.texel.y);
     }
+}
 
+// Draws with the effect's current main program: the whole quad, or the runs of one kind.
+void drawWithCurrentProgram(FrameEffect& effect, const MainPassInputs& in, bool moving) {
+    ffglex::FFGLShader& program = effect.GetMainShader();
+    ffglex::ScopedShaderBinding bind(program.GetGLID());
+    setFrameworkUniforms(program, effect, in);
     const bool brand = effect.GetSettings().brandOverlay;
     if (brand) effect.BindBrandInputs(program.GetGLID());
     effect.BindEffectInputs();
-    effect.GetScreenQuad().Draw();
+    if (in.tiles == nullptr) {
+        effect.GetScreenQuad().Draw();
+    } else {
+        for (const TileRun& run : *in.tiles) {
+            if (run.moving != moving) continue;
+            glScissor(in.viewportOrigin[0] + run.x, in.viewportOrigin[1] + run.y, run.width,
+                      run.height);
+            effect.GetScreenQuad().Draw();
+        }
+    }
     effect.UnbindEffectInputs();
     if (brand) effect.UnbindBrandInputs();
+}
+
+}  // namespace
+
+void drawMainPass(FrameEffect& effect, const MainPassInputs& in) {
+    ffglex::ScopedTextureUnits textures{{units::kInput, in.input.texture},
+                                        {units::kMaskField, in.maskField},
+                                        {units::kPhysicsField, in.physicsField}};
+    bindInputs(textures, effect, in);
+    if (in.tiles == nullptr || !effect.HasStillMain()) {
+        MainPassInputs whole = in;
+        whole.tiles = nullptr;
+        drawWithCurrentProgram(effect, whole, true);
+        return;
+    }
+    // Each run is drawn once, by the program of its kind; the scissor keeps the quad inside it.
+    std::array<GLint, 4> scissorBox{};
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox.data());
+    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    drawWithCurrentProgram(effect, in, true);
+    effect.SelectStillMain(true);
+    drawWithCurrentProgram(effect, in, false);
+    effect.SelectStillMain(false);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissorOn) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace pipeline

@@ -1,11 +1,14 @@
 // The effect's main pass: binds every field on its texture unit, sets the framework's uniforms on
 // the main effect program, lets the effect bind its own inputs, and draws the full-screen quad
-// into whatever framebuffer and viewport the caller chose.
+// into whatever framebuffer and viewport the caller chose: whole, or in runs, those the generic
+// inertia can move with the main program and the others with its still twin.
 #pragma once
 
 #include <GL/glew.h>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "pipeline/EchoHistory.h"
 #include "pipeline/FrameEffect.h"
@@ -13,6 +16,7 @@
 #include "pipeline/FrameInput.h"
 #include "pipeline/SampledTexture.h"
 #include "pipeline/StatePass.h"
+#include "pipeline/TileRuns.h"
 
 namespace pipeline {
 
@@ -29,6 +33,10 @@ struct MainPassInputs {
     EchoFrames echo{};        // count 0 without echo history
     StateFrame state{};       // no texture without state targets
     SampledTexture pre{};     // no texture without a pre target
+    // The pass split by whether the generic inertia can move each run's pixels, placed from
+    // viewportOrigin; null draws the whole pass with the main program.
+    const std::vector<TileRun>* tiles = nullptr;
+    std::array<GLint, 2> viewportOrigin{};
 };
 
 void drawMainPass(FrameEffect& effect, const MainPassInputs& in);
