@@ -13,13 +13,19 @@ namespace {
 
 using StillTilesTest = ProbeTest;
 
-// Four tiles across, three down (the last row cut to 16 pixels).
-constexpr FFGLViewportStruct kView{0, 0, 256, 144};
+// Four tiles across, three down (the last row cut to 16 pixels), away from the framebuffer's
+// corner as in a host's composition.
+constexpr FFGLViewportStruct kView{8, 4, 256, 144};
 constexpr int kFrames = 36;
 
-// An opaque grey square of 40 pixels over transparency, its lower left corner at (x, 50).
+// An opaque grey square of 40 pixels over transparency, its lower left corner at (x, 50), inside
+// a still opaque frame 10 pixels wide along the picture's edges, where a run drawn in the wrong
+// place would leave a hole.
 std::vector<Pixel> squareAt(int x) {
-    std::vector<Pixel> picture = uniformPicture(256, 144, {0.0f, 0.0f, 0.0f, 0.0f});
+    std::vector<Pixel> picture = uniformPicture(256, 144, {0.2f, 0.3f, 0.4f, 1.0f});
+    for (int row = 10; row < 134; ++row)
+        for (int column = 10; column < 246; ++column)
+            picture[static_cast<size_t>(row * 256 + column)] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int row = 50; row < 90; ++row)
         for (int column = x; column < x + 40; ++column)
             picture[static_cast<size_t>(row * 256 + column)] = {0.6f, 0.5f, 0.4f, 1.0f};
@@ -64,8 +70,8 @@ TEST_P(StillTilesByInertia, SplitFramesEqualWholeFrames) {
     for (ProbeEffect* effect : {whole, split}) setParameter(effect, "Inertia", param.inertia);
 
     Target input(256, 144);
-    Target wholeOutput(256, 144);
-    Target splitOutput(256, 144);
+    Target wholeOutput(272, 152);
+    Target splitOutput(272, 152);
     bool sawMoving = false;
     bool sawStill = false;
     for (int frame = 0; frame < kFrames; ++frame) {
