@@ -10,18 +10,24 @@ int tilesAcross(int pixels) {
     return (pixels + StillTiles::kTilePixels - 1) / StillTiles::kTilePixels;
 }
 
-// Reads the bound read framebuffer's red channel as bytes, into client memory whatever pack
-// state the host left; puts that state back.
+// Reads the bound read framebuffer's red channel as tightly packed bytes into client memory,
+// whatever pack state the host left (a row length or skip would move the rows out of `out`);
+// puts that state back.
 void readRedBytes(const Size& size, std::uint8_t* out) {
-    GLint alignment = 4;
+    static constexpr GLenum kStore[] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS,
+                                        GL_PACK_SKIP_PIXELS};
+    static constexpr GLint kTight[] = {1, 0, 0, 0};
+    GLint saved[4] = {};
     GLint packBuffer = 0;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    for (int i = 0; i < 4; ++i) {
+        glGetIntegerv(kStore[i], &saved[i]);
+        glPixelStorei(kStore[i], kTight[i]);
+    }
     glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glReadPixels(0, 0, size.width, size.height, GL_RED, GL_UNSIGNED_BYTE, out);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    for (int i = 0; i < 4; ++i) glPixelStorei(kStore[i], saved[i]);
 }
 
 }  // namespace

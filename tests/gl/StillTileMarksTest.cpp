@@ -35,6 +35,18 @@ double inertiaLength(const CpuImage& physics, int x, int y) {
     return std::hypot(sum[0], sum[1]) / 10.0;
 }
 
+// The field of a 1280 x 720 output: single texels of a displacement far beyond any real one,
+// so that the faintest tap of them moves a pixel, on a diagonal that puts them at many
+// distances from the tile borders; a plateau just above the dead zone; a weak spot below it.
+CpuImage markedField() {
+    return CpuImage::generate(480, 270, [](int x, int y) {
+        if (x % 23 == 12 && y == 10 + 13 * (x / 23)) return Pixel{0.0f, 0.0f, 10.0f, -10.0f};
+        if (x >= 400 && x < 440 && y >= 20 && y < 60) return Pixel{0.0f, 0.0f, 0.002f, 0.0f};
+        if (x == 60 && y == 200) return Pixel{0.0f, 0.0f, 0.001f, 0.001f};
+        return Pixel{0.0f, 0.0f, 0.0f, 0.0f};
+    });
+}
+
 class StillTileMarksTest : public GLTest {
 protected:
     void SetUp() override {
@@ -55,15 +67,7 @@ protected:
 };
 
 TEST_F(StillTileMarksTest, NoPixelTheInertiaMovesIsMarkedStill) {
-    // The field of a 1280 x 720 output: single texels of a displacement far beyond any real one,
-    // so that the faintest tap of them moves a pixel, on a diagonal that puts them at many
-    // distances from the tile borders; a plateau just above the dead zone; a weak spot below it.
-    const CpuImage physics = CpuImage::generate(480, 270, [](int x, int y) {
-        if (x % 23 == 12 && y == 10 + 13 * (x / 23)) return Pixel{0.0f, 0.0f, 10.0f, -10.0f};
-        if (x >= 400 && x < 440 && y >= 20 && y < 60) return Pixel{0.0f, 0.0f, 0.002f, 0.0f};
-        if (x == 60 && y == 200) return Pixel{0.0f, 0.0f, 0.001f, 0.001f};
-        return Pixel{0.0f, 0.0f, 0.0f, 0.0f};
-    });
+    const CpuImage physics = markedField();
     Target field(physics.width(), physics.height());
     field.upload(physics.texels());
 
@@ -89,6 +93,47 @@ TEST_F(StillTileMarksTest, NoPixelTheInertiaMovesIsMarkedStill) {
     }
     EXPECT_GT(moved, 0);
     EXPECT_GT(stillRuns, 0);
+}
+
+TEST_F(StillTileMarksTest, MarksReadBackWhateverPackStateTheHostLeft) {
+    const CpuImage physics = markedField();
+    Target field(physics.width(), physics.height());
+    field.upload(physics.texels());
+    const pipeline::StillTileInputs inputs{field.texture(), {480, 270}, {kWidth, kHeight}};
+    ASSERT_TRUE(tiles_.Run(programs_, inputs, quad_));
+    const std::vector<pipeline::TileRun> calm = tiles_.Runs();
+
+    // A host's pack state: a row length shorter than the marks' rows, skips and a pack buffer.
+    const GLint hostStore[] = {8, 7, 2, 3};
+    const GLenum names[] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS,
+                            GL_PACK_SKIP_PIXELS};
+    GLuint packBuffer = 0;
+    glGenBuffers(1, &packBuffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, packBuffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, 4096, nullptr, GL_STREAM_READ);
+    for (int i = 0; i < 4; ++i) glPixelStorei(names[i], hostStore[i]);
+
+    ASSERT_TRUE(tiles_.Run(programs_, inputs, quad_));
+    const std::vector<pipeline::TileRun>& busy = tiles_.Runs();
+    ASSERT_EQ(busy.size(), calm.size());
+    for (size_t i = 0; i < calm.size(); ++i) {
+        EXPECT_EQ(busy[i].x, calm[i].x) << "run " << i;
+        EXPECT_EQ(busy[i].y, calm[i].y) << "run " << i;
+        EXPECT_EQ(busy[i].width, calm[i].width) << "run " << i;
+        EXPECT_EQ(busy[i].moving, calm[i].moving) << "run " << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        GLint value = 0;
+        glGetIntegerv(names[i], &value);
+        EXPECT_EQ(value, hostStore[i]) << "pack store " << i;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), packBuffer);
+
+    for (int i = 0; i < 4; ++i) glPixelStorei(names[i], i == 0 ? 4 : 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &packBuffer);
 }
 
 }  // namespace
