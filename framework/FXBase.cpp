@@ -4,6 +4,7 @@
 
 #include "framework/CommonParameters.h"
 #include "framework/ShaderAssembly.h"
+#include "pipeline/CpuRasteriser.h"
 #include "sdk/ScopedBindings.h"
 #include "sdk/ShaderText.h"
 
@@ -67,10 +68,14 @@ FFResult FXBase::Init() {
     // Without the lean program every frame draws with the full one, which gives the same picture.
     if (!leanMainText_.empty())
         leanMainShader_.Compile(ffglqs::effectVertexText(), WithFragmentHeader(leanMainText_));
-    // Without a still twin every tile draws with the program that has the inertia.
-    if (!stillMainText_.empty())
+    // Without a still twin every tile draws with the program that has the inertia. A GPU skips
+    // the taps in the branch itself, so only a CPU rasteriser gets the twins.
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const bool cpuRasteriser =
+        renderer != nullptr && pipeline::isCpuRasteriser(reinterpret_cast<const char*>(renderer));
+    if (cpuRasteriser && !stillMainText_.empty())
         stillMainShader_.Compile(ffglqs::effectVertexText(), WithFragmentHeader(stillMainText_));
-    if (!stillLeanMainText_.empty())
+    if (cpuRasteriser && !stillLeanMainText_.empty())
         stillLeanMainShader_.Compile(ffglqs::effectVertexText(),
                                      WithFragmentHeader(stillLeanMainText_));
     return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;

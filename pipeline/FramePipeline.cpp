@@ -2,16 +2,12 @@
 
 #include "framework/RenderTarget.h"
 #include "glsl/blit_frag.h"
-#include "pipeline/CpuRasteriser.h"
 #include "platform/SteadyClock.h"
 #include "sdk/ScopedBindings.h"
 
 namespace pipeline {
 
 bool FramePipeline::Init(FrameEffect& effect) {
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    cpuRasteriser_ =
-        renderer != nullptr && isCpuRasteriser(reinterpret_cast<const char*>(renderer));
     return programs_.Compile({effect.HasFrameworkMotion(), effect.HasGenericInertia(),
                               effect.GetSettings().echoHistoryFrames > 0},
                              effect.PreProgramText(), effect.StateProgramText());
@@ -189,9 +185,9 @@ void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
 const std::vector<TileRun>* FramePipeline::SplitStillTiles(FrameEffect& effect,
                                                            const FrameContext& frame) {
     mainRuns_.clear();
-    // A GPU skips the taps where they give nothing; reading the marks back would only stall it.
-    if (!cpuRasteriser_ || !frame.options.stillTiles || frame.settings.bigOutput ||
-        !effect.HasStillMain())
+    // The effect has a still twin only on a CPU rasteriser: a GPU skips the taps where they give
+    // nothing, and reading the marks back would only stall it.
+    if (!frame.options.stillTiles || frame.settings.bigOutput || !effect.HasStillMain())
         return nullptr;
     const Size& render = frame.settings.render;
     if (frame.settings.inertia <= 0.0f) {

@@ -87,7 +87,6 @@ private:
     StatePass state_;
     StillTiles stillTiles_;
     std::vector<TileRun> mainRuns_;  // the runs the last main pass drew, empty when drawn whole
-    bool cpuRasteriser_ = false;     // only a CPU rasteriser gains from the split
     BarCounter bars_;
     PassTimer& timer_ = PassTimer::Process();
     PerfLog perfLog_;

@@ -67,17 +67,18 @@ void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect
 }
 
 // Draws with the effect's current main program: the whole quad, or the runs of one kind.
-void drawWithCurrentProgram(FrameEffect& effect, const MainPassInputs& in, bool moving) {
+void drawWithCurrentProgram(FrameEffect& effect, const MainPassInputs& in,
+                            const std::vector<TileRun>* runs, bool moving) {
     ffglex::FFGLShader& program = effect.GetMainShader();
     ffglex::ScopedShaderBinding bind(program.GetGLID());
     setFrameworkUniforms(program, effect, in);
     const bool brand = effect.GetSettings().brandOverlay;
     if (brand) effect.BindBrandInputs(program.GetGLID());
     effect.BindEffectInputs();
-    if (in.tiles == nullptr) {
+    if (runs == nullptr) {
         effect.GetScreenQuad().Draw();
     } else {
-        for (const TileRun& run : *in.tiles) {
+        for (const TileRun& run : *runs) {
             if (run.moving != moving) continue;
             glScissor(in.viewportOrigin[0] + run.x, in.viewportOrigin[1] + run.y, run.width,
                       run.height);
@@ -96,9 +97,7 @@ void drawMainPass(FrameEffect& effect, const MainPassInputs& in) {
                                         {units::kPhysicsField, in.physicsField}};
     bindInputs(textures, effect, in);
     if (in.tiles == nullptr || !effect.HasStillMain()) {
-        MainPassInputs whole = in;
-        whole.tiles = nullptr;
-        drawWithCurrentProgram(effect, whole, true);
+        drawWithCurrentProgram(effect, in, nullptr, true);
         return;
     }
     // Each run is drawn once, by the program of its kind; the scissor keeps the quad inside it.
@@ -106,9 +105,9 @@ void drawMainPass(FrameEffect& effect, const MainPassInputs& in) {
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox.data());
     const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
     glEnable(GL_SCISSOR_TEST);
-    drawWithCurrentProgram(effect, in, true);
+    drawWithCurrentProgram(effect, in, in.tiles, true);
     effect.SelectStillMain(true);
-    drawWithCurrentProgram(effect, in, false);
+    drawWithCurrentProgram(effect, in, in.tiles, false);
     effect.SelectStillMain(false);
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (!scissorOn) glDisable(GL_SCISSOR_TEST);
