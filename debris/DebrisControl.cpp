@@ -11,8 +11,10 @@ namespace debris {
 namespace {
 
 constexpr float kClockWrap = 4096.0f;
-constexpr std::uint64_t kSeedPeriod = 9973;
-constexpr float kSeedStep = 0.61803f;
+// The seed steps by 0.61803 = 61803 / 100000 of its range per frame, counted exactly in integers.
+constexpr std::uint64_t kSeedPeriod = 100000;
+constexpr std::uint64_t kSeedStep = 61803;
+constexpr double kSeedRange = 97.0;
 
 float finiteIn(float value, float low, float high, float fallback) {
     return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
@@ -54,7 +56,8 @@ float advanceDebrisClock(float clock, float step) {
 }
 
 float debrisSeed(std::uint64_t frameCounter) {
-    return static_cast<float>(frameCounter % kSeedPeriod) * kSeedStep + 1.0f;
+    const std::uint64_t phase = frameCounter % kSeedPeriod * kSeedStep % kSeedPeriod;
+    return static_cast<float>(static_cast<double>(phase) / kSeedPeriod * kSeedRange + 1.0);
 }
 
 }  // namespace debris

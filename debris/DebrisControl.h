@@ -51,8 +51,10 @@ DebrisSettings resolveDebrisSettings(const DebrisParameters& parameters, int aut
 // The debris clock after one more step, kept within 0..4096 seconds.
 float advanceDebrisClock(float clock, float step);
 
-// The per-frame seed of the simulation from the debris frame counter; it repeats every 9973
-// frames.
+// The per-frame seed of the simulation from the debris frame counter: fract(counter * 0.61803),
+// a well-spread sequence, scaled to 1..98. It stays that small for good, because the programs'
+// hash multiplies it by hundreds in single precision and a larger seed would leave the hash few
+// bits of fraction. It repeats every 100000 frames.
 float debrisSeed(std::uint64_t frameCounter);
 
 }  // namespace debris

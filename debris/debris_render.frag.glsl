@@ -41,6 +41,8 @@ const float kCameraDistance = 2.0;
 // Key light, close to the relief shading's key light at rest; used as it stands.
 const vec3 kKeyLight = vec3(-0.4472, 0.6202, 0.6202);
 const vec3 kViewer = vec3(0.0, 0.0, 1.0);
+// The flicker of square pixels repeats after this many slots (about 66 seconds).
+const int kFlickerSlots = 997;
 
 // `precise` keeps the compiler from regrouping or fusing the hash's arithmetic, which would
 // make its values differ from one driver to the next.
@@ -254,8 +256,10 @@ void main() {
                 m = 1.0 - smoothstep(0.7, 1.0, length(l));
                 c = vec4(unpm(atlasAt(tile, vec2(0.5)), vec3(0.7)) * (0.8 + 0.4 * h21(vec2(float(i), 3.0))), 1.0);
             } else {
-                // Square pixel that blinks out in about 18% of the 1/15-second slots.
-                if (h21(vec2(float(i), floor(15.0 * ptime))) < 0.18) continue;
+                // Square pixel that blinks out in about 18% of the 1/15-second slots. The slot
+                // number goes round every 997 slots: the hash multiplies it by hundreds in single
+                // precision, and a larger number would leave it no fraction, so the flicker froze.
+                if (h21(vec2(float(i), float(int(15.0 * ptime) % kFlickerSlots))) < 0.18) continue;
                 vec2 lq = dp / sz;
                 float edge = max(abs(lq.x), abs(lq.y));
                 m = step(edge, 0.7);

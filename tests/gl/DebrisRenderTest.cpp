@@ -1,6 +1,7 @@
 // The debris render program: with no living piece it passes the effect output through (made
 // valid); pieces in front cover the subject, pieces behind show only where the output is not
 // opaque; every material gives valid premultiplied output; the tile lists change no pixel.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,7 @@ namespace {
 constexpr int kWidth = 48, kHeight = 32;
 constexpr float kAspect = static_cast<float>(kWidth) / kHeight;
 constexpr int kSandDust = 8;  // round grains, lit, opaque
+constexpr int kDigital = 9;   // square pixels that flicker
 
 class DebrisRenderTest : public DebrisTest {
 protected:
@@ -43,20 +45,21 @@ protected:
         fillAtlas(uniformPicture(debris::DebrisTargets::kAtlasWidth,
                                  debris::DebrisTargets::kAtlasHeight, colour));
     }
-    static debris::RenderInputs inputs(const Picture& fx, int preset, const Target& out) {
+    static debris::RenderInputs inputs(const Picture& fx, int preset, const Target& out,
+                                       float clock = 12.3f) {
         return {.source = fx.texture.texture(),
                 .aspect = static_cast<float>(out.width()) / static_cast<float>(out.height()),
-                .clock = 12.3f,
+                .clock = clock,
                 .step = 1.0f / 60.0f,
                 .preset = debris::materialPreset(preset),
                 .framebuffer = out.framebuffer(),
                 .viewport = {0, 0, out.width(), out.height()}};
     }
-    // The tile pass, then the render pass.
-    std::vector<Pixel> render(const Picture& fx, int preset, Target& out) {
+    // The tile pass, then the render pass, at debris clock `clock`.
+    std::vector<Pixel> render(const Picture& fx, int preset, Target& out, float clock = 12.3f) {
         EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
-        debris::runTiles(programs_, targets_, tiles_, inputs(fx, preset, out), quad_);
-        debris::runRender(programs_, targets_, tiles_, inputs(fx, preset, out), quad_);
+        debris::runTiles(programs_, targets_, tiles_, inputs(fx, preset, out, clock), quad_);
+        debris::runRender(programs_, targets_, tiles_, inputs(fx, preset, out, clock), quad_);
         return out.read();
     }
     // The render pass with every tile listing every piece.
@@ -247,6 +250,49 @@ TEST_F(DebrisRenderTest, TheTileListsLeaveEveryPixelAsAWalkOfEveryPieceWould) {
         }
         EXPECT_EQ(differing, 0) << "pixels differ from the walk of every piece";
         EXPECT_GT(changed, kW * kH / 100) << "the pieces must show";
+    }
+}
+
+TEST_F(DebrisRenderTest, DigitalPixelsFlickerAsAtTheStartAfterHoursOfShow) {
+    // One still piece at the centre of each pixel of a 12 x 8 picture over transparent output, so
+    // that each pixel's alpha tells whether its piece shows.
+    constexpr int kColumns = 12, kRows = 8;
+    constexpr int kSlots = 120;  // 8 seconds of 1/15-second slots
+    std::vector<PieceState> pieces(kPieceCount);
+    for (int i = 0; i < kPieceCount; ++i)
+        pieces[static_cast<size_t>(i)] =
+            stillPiece((static_cast<float>(i % kColumns) + 0.5f) / kColumns,
+                       (static_cast<float>(i / kColumns) + 0.5f) / kRows, 0.04f, 0.0f);
+    loadState(pieces);
+    fillAtlas({1.0f, 1.0f, 1.0f, 1.0f});
+    const Picture fx(CpuImage(kColumns, kRows));
+    Target out(kColumns, kRows);
+    // Host times; the debris clock goes round every 4096 seconds.
+    for (const double hostTime : {0.0, 20.0 * 60.0, 3.0 * 3600.0, 24.0 * 3600.0}) {
+        SCOPED_TRACE(hostTime);
+        const double start = std::fmod(hostTime, 4096.0);
+        std::vector<int> hidden(kPieceCount, 0);
+        int changes = 0;
+        std::vector<bool> before;
+        for (int slot = 0; slot < kSlots; ++slot) {
+            const auto clock = static_cast<float>(start + (slot + 0.5) / 15.0);
+            const std::vector<Pixel> result = render(fx, kDigital, out, clock);
+            std::vector<bool> shown;
+            for (int i = 0; i < kPieceCount; ++i) {
+                shown.push_back(result[static_cast<size_t>(i)][3] > 0.5f);
+                hidden[static_cast<size_t>(i)] += !shown.back();
+                if (!before.empty()) changes += shown.back() != before[static_cast<size_t>(i)];
+            }
+            before = shown;
+        }
+        int total = 0;
+        for (const int h : hidden) total += h;
+        // About 18% of the slots hide a piece; every piece blinks and shows; a blink lasts a slot
+        // or so, so the picture changes for about a third of the pieces from slot to slot.
+        EXPECT_NEAR(static_cast<double>(total) / (kPieceCount * kSlots), 0.18, 0.04);
+        EXPECT_EQ(std::count(hidden.begin(), hidden.end(), 0), 0) << "pieces that never blink";
+        EXPECT_EQ(std::count(hidden.begin(), hidden.end(), kSlots), 0) << "pieces never shown";
+        EXPECT_GT(static_cast<double>(changes) / (kSlots - 1), 10.0) << "the flicker froze";
     }
 }
 

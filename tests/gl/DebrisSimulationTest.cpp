@@ -1,9 +1,14 @@
 // The debris simulation program against a CPU step of the same formulas: all four stage passes of
 // a frame together must write the state the CPU computes, for living pieces (drag, gravity, floor,
 // sides, body, ageing) and for the birth of new ones.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <numbers>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "debris/DebrisControl.h"
 #include "debris/DebrisPasses.h"
@@ -60,6 +65,23 @@ Scene spawnEverywhere() {
                                                         0.5f, 1.0f};
                                        })),
             uniform({1.0f, 0.5f, 0.5f, 1.0f}), uniform({0.3f, 0.1f, 0.0f, 0.0f})};
+}
+
+// The outline is a ring of radius 0.3 round the centre: the wide blur falls from 1 inside to 0
+// outside across it, so only candidates within 0.065 of the ring pass. Opaque everywhere, and the
+// body moves fast.
+Scene ringOutline() {
+    return {uniform({0.5f, 0.5f, 0.5f, 1.0f}),
+            Picture(CpuImage::generate(64, 64,
+                                       [](int x, int y) {
+                                           const float r = std::hypot(
+                                               (static_cast<float>(x) + 0.5f) / 64.0f - 0.5f,
+                                               (static_cast<float>(y) + 0.5f) / 64.0f - 0.5f);
+                                           const float b =
+                                               std::clamp(0.5f + 5.0f * (0.3f - r), 0.0f, 1.0f);
+                                           return Pixel{b > 0.5f ? 1.0f : 0.0f, b, b, 1.0f};
+                                       })),
+            uniform({0.3f, 0.1f, 0.0f, 0.0f})};
 }
 
 class DebrisSimulationTest : public DebrisTest {
@@ -368,6 +390,71 @@ TEST_F(DebrisSimulationTest, AtlasTakesTheTileOfEveryPieceBornThisFrameAndKeepsT
             }
     }
     EXPECT_GT(bornCount, 0);
+}
+
+// What the births of a run of frames show: from every piece dead, each frame.
+struct SpawnStatistics {
+    double share = 0.0;     // births per dead piece and frame
+    int neverBorn = 0;      // pieces that were not born in any frame
+    double distinct = 0.0;  // distinct birth points per birth
+    double thinnestSector =
+        0.0;  // births in the emptiest of 16 sectors of the ring, per even share
+};
+
+TEST_F(DebrisSimulationTest, BirthsStayAsRandomAfterHoursOfShow) {
+    constexpr int kFrames = 300;
+    constexpr int kSectors = 16;
+    const Scene scene = ringOutline();
+    // The read side stays all dead: every frame is a frame of births from the same state.
+    loadState(deadPieces());
+    const auto statisticsFrom = [&](std::uint64_t firstFrame) {
+        std::array<int, kPieceCount> births{};
+        std::array<int, kSectors> sectors{};
+        std::set<std::pair<float, float>> points;
+        int total = 0;
+        for (std::uint64_t frame = firstFrame; frame < firstFrame + kFrames; ++frame) {
+            const std::vector<PieceState> state = simulate(
+                scene, {.preset = kFragment, .amount = 0.5f, .seed = debris::debrisSeed(frame)});
+            for (int i = 0; i < kPieceCount; ++i) {
+                const PieceState& piece = state[static_cast<size_t>(i)];
+                if (piece[2][2] != 1.0f) continue;
+                ++births[static_cast<size_t>(i)];
+                ++total;
+                const float x = piece[0][0], y = piece[0][1];
+                points.insert({x, y});
+                const double angle = std::atan2(y - 0.5, x - 0.5) + std::numbers::pi;
+                ++sectors[static_cast<size_t>(std::min(
+                    kSectors - 1, static_cast<int>(angle / (2.0 * std::numbers::pi) * kSectors)))];
+            }
+        }
+        SpawnStatistics s;
+        s.share = static_cast<double>(total) / (kPieceCount * kFrames);
+        s.neverBorn = static_cast<int>(std::count(births.begin(), births.end(), 0));
+        s.distinct = total > 0 ? static_cast<double>(points.size()) / total : 0.0;
+        s.thinnestSector = total > 0 ? *std::min_element(sectors.begin(), sectors.end()) *
+                                           static_cast<double>(kSectors) / total
+                                     : 0.0;
+        return s;
+    };
+    // Frame counters at 60 frames per second.
+    const struct {
+        const char* after;
+        std::uint64_t frame;
+    } times[] = {
+        {"the start", 1},
+        {"20 minutes", 20ull * 60 * 60},
+        {"3 hours", 3ull * 3600 * 60},
+        {"24 hours", 24ull * 3600 * 60},
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.after);
+        const SpawnStatistics s = statisticsFrom(t.frame);
+        // The spawn chance is 0.3; nearly every dead piece finds the ring in its 24 candidates.
+        EXPECT_NEAR(s.share, 0.3, 0.03);
+        EXPECT_EQ(s.neverBorn, 0);
+        EXPECT_GT(s.distinct, 0.95) << "birth points fall on a lattice";
+        EXPECT_GT(s.thinnestSector, 0.5) << "the births leave part of the outline out";
+    }
 }
 
 }  // namespace

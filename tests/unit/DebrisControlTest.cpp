@@ -138,13 +138,16 @@ TEST(DebrisControlTest, ClockWrapsAt4096Seconds) {
     EXPECT_FLOAT_EQ(advanceDebrisClock(100.0f, std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
-TEST(DebrisControlTest, SeedRepeatsEvery9973Frames) {
-    EXPECT_FLOAT_EQ(debrisSeed(1), 1.61803f);
-    EXPECT_FLOAT_EQ(debrisSeed(2), 2.0f * 0.61803f + 1.0f);
-    EXPECT_FLOAT_EQ(debrisSeed(9973), 1.0f);
-    EXPECT_FLOAT_EQ(debrisSeed(9974), debrisSeed(1));
-    EXPECT_FLOAT_EQ(debrisSeed(9972), 9972.0f * 0.61803f + 1.0f);
-    EXPECT_FLOAT_EQ(debrisSeed(5ull * 9973 + 17), debrisSeed(17));
+TEST(DebrisControlTest, SeedStepsByTheGoldenFractionAndStaysSmallForGood) {
+    EXPECT_FLOAT_EQ(debrisSeed(1), 0.61803f * 97.0f + 1.0f);
+    EXPECT_FLOAT_EQ(debrisSeed(2), 0.23606f * 97.0f + 1.0f);
+    EXPECT_FLOAT_EQ(debrisSeed(100000), 1.0f);
+    EXPECT_FLOAT_EQ(debrisSeed(100001), debrisSeed(1));
+    // A day at 60 frames per second, and a counter that went round.
+    for (const std::uint64_t frame : {5'184'000ull, 5'184'017ull, ~0ull}) {
+        EXPECT_GE(debrisSeed(frame), 1.0f) << frame;
+        EXPECT_LT(debrisSeed(frame), 98.0f) << frame;
+    }
 }
 
 }  // namespace
