@@ -20,6 +20,10 @@ constexpr double kMinStep = 1.0 / 240.0;
 constexpr double kMaxStep = 1.0 / 15.0;
 constexpr double kMinEchoInterval = 0.02;
 constexpr double kEchoPause = 1.5;
+// A capture this close to the interval counts as due: the interval may be a float setting widened
+// (0.1f is 0.10000000149) and a difference of host times is rounded, so "exactly 0.1 s later"
+// rarely compares equal. A microsecond is far below any frame interval.
+constexpr double kEchoIntervalTolerance = 1e-6;
 constexpr double kStatePause = 1.0;
 
 }  // namespace
@@ -117,7 +121,7 @@ EchoCapture echoCapture(double hostTime, double echoClock, double interval, bool
     if (reallocated || echoClock < 0.0) return EchoCapture::Refill;
     const double elapsed = hostTime - echoClock;
     if (elapsed < 0.0 || elapsed > kEchoPause) return EchoCapture::Refill;
-    return elapsed >= interval ? EchoCapture::Single : EchoCapture::None;
+    return elapsed >= interval - kEchoIntervalTolerance ? EchoCapture::Single : EchoCapture::None;
 }
 
 StateStep stateStep(double hostTime, double stateClock, bool reallocated) {

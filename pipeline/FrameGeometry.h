@@ -70,7 +70,7 @@ enum class EchoCapture {
 };
 // What the echo history writes this frame. `echoClock` is the host time of the last capture (below
 // 0: none); the history refills after a reallocation, a pause of more than 1.5 s or a host time
-// that went backwards.
+// that went backwards. A frame within a microsecond of the interval counts as due.
 EchoCapture echoCapture(double hostTime, double echoClock, double interval, bool reallocated);
 
 struct StateStep {

@@ -232,6 +232,25 @@ TEST(FrameGeometryTest, EchoCaptureIsDueAfterTheIntervalAndRefillsAfterAPause) {
             << c.time << " after " << c.clock << (c.reallocated ? ", reallocated" : "");
 }
 
+TEST(FrameGeometryTest, ACaptureExactlyTheIntervalLaterIsDue) {
+    // The default setting and a Delay of 0.1, at host times whose difference rounds either way.
+    const double intervals[] = {
+        echoInterval(std::nullopt, framework::FrameworkSettings{}.echoCaptureInterval),
+        echoInterval(0.1f, 0.5f)};
+    const struct {
+        double time, clock;
+        EchoCapture expected;
+    } cases[] = {
+        {1.1, 1.0, EchoCapture::Single},  {1.2, 1.1, EchoCapture::Single},
+        {0.3, 0.2, EchoCapture::Single},  {3600.3, 3600.2, EchoCapture::Single},
+        {1.0999, 1.0, EchoCapture::None},
+    };
+    for (const double interval : intervals)
+        for (const auto& c : cases)
+            EXPECT_EQ(echoCapture(c.time, c.clock, interval, false), c.expected)
+                << c.time << " after " << c.clock << ", interval " << interval;
+}
+
 TEST(FrameGeometryTest, StateStepRestartsTheMemoryAfterAPauseOrAReallocation) {
     const struct {
         double time, clock;
