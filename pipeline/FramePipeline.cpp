@@ -22,6 +22,7 @@ void FramePipeline::Clean() {
     state_.Release();
     stillTiles_.Release();
     perfLog_.Release();
+    timer_.ReleaseContext();
     debris_.Clean();
     framework::SharedTargetPool::Release(scaledOutput_);
     scaledSize_ = {};

@@ -1,5 +1,7 @@
 #include "pipeline/PassTimer.h"
 
+#include <algorithm>
+
 #include "platform/Environment.h"
 
 namespace pipeline {
@@ -13,7 +15,8 @@ const bool passTimesRequested = platform::environmentValue("FX_PASS_TIMES").has_
 
 }  // namespace
 
-PassTimer::PassTimer(bool enabled, std::FILE* out) : enabled_(enabled), out_(out) {}
+PassTimer::PassTimer(bool enabled, std::FILE* out, ContextKeySource currentContext)
+    : enabled_(enabled), out_(out), currentContext_(std::move(currentContext)) {}
 
 PassTimer& PassTimer::Process() {
     static PassTimer timer(passTimesRequested, stderr);
@@ -22,7 +25,7 @@ PassTimer& PassTimer::Process() {
 
 PassTimer::Queries& PassTimer::ContextQueries() {
     if (frameQueries_ < 0) {
-        const platform::ContextKey context = platform::currentContextKey();
+        const platform::ContextKey context = currentContext_();
         size_t index = 0;
         while (index < queries_.size() && queries_[index].first != context) ++index;
         if (index == queries_.size()) {
@@ -69,6 +72,18 @@ void PassTimer::Report() {
                  average(7));
     std::fflush(out_);
     sums_ = {};
+}
+
+void PassTimer::ReleaseContext() {
+    const platform::ContextKey context = currentContext_();
+    const auto found = std::find_if(queries_.begin(), queries_.end(),
+                                    [&](const auto& entry) { return entry.first == context; });
+    if (found == queries_.end()) return;
+    glDeleteQueries(kPassSections, found->second.data());
+    queries_.erase(found);
+    // The entries after it moved; a frame looks its context up again.
+    frameQueries_ = -1;
+    issued_ = {};
 }
 
 }  // namespace pipeline

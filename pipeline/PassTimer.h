@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/ContextKey.h"
@@ -21,8 +23,12 @@ inline constexpr int kPassSections = 8;
 
 class PassTimer {
 public:
+    // Names the context current on this thread.
+    using ContextKeySource = std::function<platform::ContextKey()>;
+
     // `out`: where the report lines go.
-    PassTimer(bool enabled, std::FILE* out);
+    PassTimer(bool enabled, std::FILE* out,
+              ContextKeySource currentContext = platform::currentContextKey);
 
     // The process's timer: enabled when FX_PASS_TIMES was in the environment as the library
     // loaded, whatever its value; reports on the standard error stream. Shared by every instance.
@@ -34,6 +40,11 @@ public:
     // Ends the running query, adds every issued section's time to its sum and, every 30th frame,
     // prints the averages and starts new sums.
     void Report();
+    // Deletes the current context's queries and forgets them, with that context current: an
+    // instance's clean-up calls it, since its context may go next and a context made later can
+    // take its key, where the old names do not exist. Another instance of the context makes new
+    // names on its next frame.
+    void ReleaseContext();
 
 private:
     using Queries = std::array<GLuint, kPassSections>;
@@ -43,6 +54,7 @@ private:
 
     bool enabled_;
     std::FILE* out_;
+    ContextKeySource currentContext_;
     std::vector<std::pair<platform::ContextKey, Queries>> queries_;
     int frameQueries_ = -1;  // index into queries_ for the frame being timed
     std::array<bool, kPassSections> issued_{};

@@ -1,5 +1,6 @@
 #include "pipeline/PerfLog.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "platform/FileAccess.h"
@@ -10,7 +11,6 @@ namespace pipeline {
 
 namespace {
 
-constexpr double kCheckPeriod = 3.0;
 constexpr double kWindow = 5.0;
 
 // The name in the plugin's identity record, which fills its 16 bytes without a terminator when
@@ -24,22 +24,18 @@ std::string pluginName() {
 
 }  // namespace
 
+PerfLog::~PerfLog() {
+    assert(queries_[0] == 0);
+    if (attached_) source_->Detach();
+}
+
 void PerfLog::FrameStart(double now) {
-    if (now >= nextCheck_) {
-        nextCheck_ = now + kCheckPeriod;
-        const PerfSwitch::State& state = source_->Check(now);
-        folder_ = state.folder;
-        if (!state.enabled) {
-            on_ = false;
-            return;
-        }
-        if (!on_) {
-            nextWrite_ = now + kWindow;
-            windowStart_ = now;
-            window_ = {};
-            on_ = true;
-        }
+    if (!attached_) {
+        source_->Attach();
+        attached_ = true;
     }
+    if (const std::optional<PerfSwitch::State> state = source_->Check(now, seenScan_))
+        Follow(*state, now);
     if (!on_) return;
     frameStart_ = now;
     if (queries_[0] == 0) {
@@ -48,6 +44,20 @@ void PerfLog::FrameStart(double now) {
     }
     CollectGpuTimes();
     if (!issued_[static_cast<size_t>(ring_)]) glQueryCounter(StartQuery(ring_), GL_TIMESTAMP);
+}
+
+void PerfLog::Follow(const PerfSwitch::State& state, double now) {
+    folder_ = state.folder;
+    // Without a folder the line would land wherever the host was started.
+    if (!state.enabled || folder_.empty()) {
+        on_ = false;
+        return;
+    }
+    if (on_) return;
+    nextWrite_ = now + kWindow;
+    windowStart_ = now;
+    window_ = {};
+    on_ = true;
 }
 
 void PerfLog::CollectGpuTimes() {
@@ -89,6 +99,8 @@ void PerfLog::Release() {
     queries_ = {};
     issued_ = {};
     ring_ = 0;
+    if (attached_) source_->Detach();
+    attached_ = false;
 }
 
 }  // namespace pipeline

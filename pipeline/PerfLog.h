@@ -7,7 +7,7 @@
 #include <GL/glew.h>
 
 #include <array>
-#include <cassert>
+#include <cstdint>
 #include <string>
 
 #include "pipeline/FrameGeometry.h"
@@ -20,17 +20,19 @@ class PerfLog {
 public:
     explicit PerfLog(PerfSwitch& source = PerfSwitch::Process()) : source_(&source) {}
     // The queries go in Release, while the context is current.
-    ~PerfLog() { assert(queries_[0] == 0); }
+    ~PerfLog();
     PerfLog(const PerfLog&) = delete;
     PerfLog& operator=(const PerfLog&) = delete;
 
-    // Right after Render saved the viewport: follows the switch every 3 seconds, collects the GPU
-    // times that have arrived and marks the start of the frame.
+    // Right after Render saved the viewport: follows the switch's latest scan, collects the GPU
+    // times that have arrived and marks the start of the frame. The log stays off while there is
+    // no folder to write to.
     void FrameStart(double now);
     // At the end of Render: marks the end of the frame and writes the line when the window is
     // over. A line that cannot be written is lost; the next window starts all the same.
     void FrameEnd(double now, const Size& viewport, float renderScale);
-    // Deletes the timestamp queries; they are made again by the next frame with the log on.
+    // Deletes the timestamp queries, and lets go of the switch's worker; both are taken again by
+    // the next frame.
     void Release();
 
     bool IsOn() const { return on_; }
@@ -40,13 +42,16 @@ public:
 private:
     static constexpr int kPairs = 4;
 
+    // Turns the log on (a fresh window) or off as the switch's scan says.
+    void Follow(const PerfSwitch::State& state, double now);
     void CollectGpuTimes();
     GLuint StartQuery(int pair) const { return queries_[static_cast<size_t>(2 * pair)]; }
     GLuint EndQuery(int pair) const { return queries_[static_cast<size_t>(2 * pair + 1)]; }
 
     PerfSwitch* source_;
+    bool attached_ = false;       // this log is one of the switch's users
+    std::uint64_t seenScan_ = 0;  // the number of the switch's scan it followed last
     bool on_ = false;
-    double nextCheck_ = 0.0;
     std::array<GLuint, 2 * kPairs> queries_{};  // start and end of each pair
     std::array<bool, kPairs> issued_{};
     int ring_ = 0;

@@ -6,10 +6,12 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pipeline/PassTimer.h"
 #include "pipeline/PerfLog.h"
+#include "runner/host/EglContext.h"
 #include "tests/TempFolder.h"
 #include "tests/gl/GLTestFixture.h"
 
@@ -74,6 +76,55 @@ TEST_F(PassTimerTest, SwitchedOffItStartsNoQueryAndPrintsNothing) {
     std::fclose(out);
 }
 
+// The "main" average of a pass timer line.
+double mainAverage(const std::string& line) {
+    std::smatch match;
+    if (!std::regex_search(line, match, std::regex("main (\\d+\\.\\d+)"))) return -1.0;
+    return std::stod(match[1]);
+}
+
+TEST_F(PassTimerTest, AContextMadeUnderTheKeyOfOneCleanedUpGetsQueriesOfItsOwn) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    // The timer sees every context under one key, as when a host's new context takes the address
+    // of one it destroyed.
+    const int key = 0;
+    pipeline::PassTimer timer(true, out,
+                              [&key] { return static_cast<platform::ContextKey>(&key); });
+    // Thirty frames, each with a clear of a big target in the "main" section.
+    const auto thirtyFrames = [&timer] {
+        Target big(1024, 1024);
+        glBindFramebuffer(GL_FRAMEBUFFER, big.framebuffer());
+        for (int frame = 0; frame < 30; ++frame) {
+            for (int section = 0; section < pipeline::kPassSections; ++section) {
+                timer.Begin(static_cast<pipeline::PassSection>(section));
+                if (section == static_cast<int>(pipeline::PassSection::Main))
+                    glClear(GL_COLOR_BUFFER_BIT);
+            }
+            timer.Report();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    // On a thread of its own, as a host's render thread, so that the test's context stays.
+    std::thread([&] {
+        {
+            runner::EglContext first;
+            ASSERT_TRUE(first.create()) << first.error();
+            thirtyFrames();
+            timer.ReleaseContext();  // the instance is cleaned up; then its context goes
+        }
+        runner::EglContext second;
+        ASSERT_TRUE(second.create()) << second.error();
+        thirtyFrames();
+        expectNoGLError("in the second context");
+        timer.ReleaseContext();
+    }).join();
+    const std::vector<std::string> lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) EXPECT_GT(mainAverage(line), 0.0) << line;
+    std::fclose(out);
+}
+
 class PerfLogTest : public GLTest {
 protected:
     void SetUp() override {
@@ -86,21 +137,25 @@ protected:
         GLTest::TearDown();
     }
 
-    // A log whose switch reads HOME (the temporary folder's "home") and, when asked, FX_PERF.
-    pipeline::PerfLog& start(bool perfVariable) {
+    // A log whose switch reads HOME (the temporary folder's "home", unless there is to be no
+    // candidate folder at all) and, when asked, FX_PERF.
+    pipeline::PerfLog& start(bool perfVariable, bool withHome = true) {
         const std::string home = temp_ / "home";
-        switch_.emplace([home, perfVariable](const char* name) -> std::optional<std::string> {
-            if (std::string(name) == "HOME") return home;
-            if (perfVariable && std::string(name) == "FX_PERF") return "";
-            return std::nullopt;
-        });
+        switch_.emplace(
+            [home, perfVariable, withHome](const char* name) -> std::optional<std::string> {
+                if (withHome && std::string(name) == "HOME") return home;
+                if (perfVariable && std::string(name) == "FX_PERF") return "";
+                return std::nullopt;
+            });
         return log_.emplace(*switch_);
     }
-    // Frames every 0.1 s up to `until` seconds, each taking 2 ms of CPU time.
+    // Frames every 0.1 s up to `until` seconds, each taking 2 ms of CPU time. The scan a frame
+    // asks for finishes before the next frame, which follows it.
     void runUntil(double until) {
         for (; frame_ * 0.1 < until - 1e-9; ++frame_) {
             const double now = frame_ * 0.1;
             log_->FrameStart(now);
+            switch_->WaitUntilIdle();
             log_->FrameEnd(now + 0.002, {1920, 1080}, 1.0f);
         }
     }
@@ -150,6 +205,19 @@ TEST_F(PerfLogTest, ALogWhoseFolderIsMissingLosesItsLineAndMakesNoFolder) {
     EXPECT_TRUE(log.IsOn());
     EXPECT_EQ(log.Folder(), folder_);
     EXPECT_FALSE(std::filesystem::exists(temp_ / "home"));
+    expectNoGLError("after the frames");
+}
+
+TEST_F(PerfLogTest, WithoutACandidateFolderNothingIsWritten) {
+    // The host's working directory, where the bare file name would land.
+    const std::filesystem::path hostDirectory = std::filesystem::current_path();
+    std::filesystem::create_directories(temp_ / "host");
+    std::filesystem::current_path(temp_ / "host");
+    const pipeline::PerfLog& log = start(true, false);
+    runUntil(12.0);
+    std::filesystem::current_path(hostDirectory);
+    EXPECT_FALSE(log.IsOn());
+    EXPECT_TRUE(std::filesystem::is_empty(temp_ / "host"));
     expectNoGLError("after the frames");
 }
 

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +119,15 @@ protected:
     std::string first_, second_;  // the candidate folders
 };
 
+// The switch's state after a check at `now` and the scan it asked for, if any.
+PerfSwitch::State checkAndSettle(PerfSwitch& perfSwitch, double now) {
+    std::uint64_t seen = 0;
+    perfSwitch.Check(now, seen);
+    perfSwitch.WaitUntilIdle();
+    seen = 0;
+    return perfSwitch.Check(now, seen).value_or(PerfSwitch::State{});
+}
+
 TEST_F(PerfSwitchTest, FxPerfOrAPerfOnFileSwitchesTheLogOnAndChoosesItsFolder) {
     const struct {
         const char* what;
@@ -135,7 +150,9 @@ TEST_F(PerfSwitchTest, FxPerfOrAPerfOnFileSwitchesTheLogOnAndChoosesItsFolder) {
             testfiles::touch(temp_ / (where + "/Documents/ZavFX/perf_on"));
         }
         PerfSwitch perfSwitch(environmentOf(variables(c.perfVariable)));
-        const PerfSwitch::State& state = perfSwitch.Check(0.0);
+        perfSwitch.Attach();
+        const PerfSwitch::State state = checkAndSettle(perfSwitch, 0.0);
+        perfSwitch.Detach();
         EXPECT_EQ(state.enabled, c.enabled);
         EXPECT_EQ(state.folder, c.folder);
         const bool homeMade =
@@ -149,6 +166,7 @@ TEST_F(PerfSwitchTest, ScansAgainEveryThreeSecondsAndWhenTheClockJumpsBack) {
     std::filesystem::create_directories(first_);
     const std::string perfOn = first_ + "perf_on";
     PerfSwitch perfSwitch(environmentOf(variables(false)));
+    perfSwitch.Attach();
     const struct {
         double now;
         bool perfOnExists;
@@ -163,8 +181,40 @@ TEST_F(PerfSwitchTest, ScansAgainEveryThreeSecondsAndWhenTheClockJumpsBack) {
         } else {
             std::filesystem::remove(perfOn);
         }
-        EXPECT_EQ(perfSwitch.Check(c.now).enabled, c.enabled) << "at " << c.now;
+        EXPECT_EQ(checkAndSettle(perfSwitch, c.now).enabled, c.enabled) << "at " << c.now;
     }
+    perfSwitch.Detach();
+}
+
+TEST_F(PerfSwitchTest, ACheckNeverWaitsForAFolderThatAnswersSlowly) {
+    // A probe that holds until the test lets it go, as a network share or a cloud placeholder
+    // may. A check that waited for it would never get to let it go: the probe then gives up
+    // rather than hang the test, and says so.
+    std::promise<void> entered, letGo;
+    const std::shared_future<void> gate = letGo.get_future().share();
+    std::once_flag enteredOnce;
+    std::atomic<bool> gaveUp{false};
+    const std::string perfOn = first_ + "perf_on";
+    PerfSwitch perfSwitch(environmentOf(variables(false)), [&](const std::string& path) {
+        std::call_once(enteredOnce, [&] { entered.set_value(); });
+        if (gate.wait_for(std::chrono::seconds(30)) != std::future_status::ready) gaveUp = true;
+        return path == perfOn;
+    });
+    perfSwitch.Attach();
+    std::uint64_t seen = 0;
+    EXPECT_FALSE(perfSwitch.Check(0.0, seen)) << "no scan has finished yet";
+    entered.get_future().wait();
+    // The scan is in the probe, which holds: checks go on returning, with nothing new.
+    EXPECT_FALSE(perfSwitch.Check(0.5, seen));
+    EXPECT_FALSE(perfSwitch.Check(3.5, seen));
+    letGo.set_value();
+    perfSwitch.WaitUntilIdle();
+    const std::optional<PerfSwitch::State> state = perfSwitch.Check(4.0, seen);
+    perfSwitch.Detach();
+    EXPECT_FALSE(gaveUp) << "a check waited for the file system";
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->enabled);
+    EXPECT_EQ(state->folder, first_);
 }
 
 }  // namespace
