@@ -75,6 +75,7 @@ void PassTimer::Report() {
 }
 
 void PassTimer::ReleaseContext() {
+    if (!enabled_) return;
     const platform::ContextKey context = currentContext_();
     const auto found = std::find_if(queries_.begin(), queries_.end(),
                                     [&](const auto& entry) { return entry.first == context; });
