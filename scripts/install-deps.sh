@@ -6,7 +6,8 @@ packages=(
     cmake g++ make pkg-config
     libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libpng-dev libgtest-dev glslang-tools clang-format
-    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libcli11-dev nlohmann-json3-dev
+    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+    libcli11-dev nlohmann-json3-dev
     ffmpeg  # the program, for the clip benchmark's comparison (scripts/bench-render.sh)
     clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
 )
