@@ -8,7 +8,7 @@ packages=(
     libpng-dev libgtest-dev glslang-tools clang-format
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
     libcli11-dev nlohmann-json3-dev
-    ffmpeg  # the program, for the clip benchmark's comparison (scripts/bench-render.sh)
+    ffmpeg  # the program: the renderer tests' clips, the clip benchmark's comparison
     clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
 )
 # `install-deps.sh windows`: the Windows cross-build's packages instead (dpkg-dev unpacks sources);

@@ -5,7 +5,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
 #include <libswresample/swresample.h>
 }
 
@@ -17,12 +16,6 @@ extern "C" {
 namespace runner {
 
 namespace {
-
-std::string describe(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // Where the input's video starts, in seconds; the span is counted from there.
 double videoStart(const AVFormatContext& format) {
@@ -89,9 +82,9 @@ bool AudioTrack::open(const std::string& input, const std::filesystem::path& out
         av_guess_format(nullptr, output.filename().string().c_str(), nullptr);
     if (!container || container->audio_codec == AV_CODEC_ID_NONE) return false;
     if (const int code = avformat_open_input(&format_, input.c_str(), nullptr, nullptr); code < 0)
-        return fail(describe(code));
+        return fail(describeFfmpegError(code));
     if (const int code = avformat_find_stream_info(format_, nullptr); code < 0)
-        return fail(describe(code));
+        return fail(describeFfmpegError(code));
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (stream_ < 0) return false;
     const AVStream& stream = *format_->streams[stream_];
@@ -111,10 +104,10 @@ bool AudioTrack::open(const std::string& input, const std::filesystem::path& out
     decoder_ = avcodec_alloc_context3(decoder);
     if (!decoder_) return fail("out of memory");
     if (const int code = avcodec_parameters_to_context(decoder_, stream.codecpar); code < 0)
-        return fail(describe(code));
+        return fail(describeFfmpegError(code));
     decoder_->pkt_timebase = stream.time_base;
     if (const int code = avcodec_open2(decoder_, decoder, nullptr); code < 0)
-        return fail(describe(code));
+        return fail(describeFfmpegError(code));
     return openEncoder(*stream.codecpar, *container);
 }
 
@@ -130,14 +123,15 @@ bool AudioTrack::openEncoder(const AVCodecParameters& input, const AVOutputForma
     encoder_->time_base = {1, encoder_->sample_rate};
     if (container.flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int code = avcodec_open2(encoder_, codec, nullptr); code < 0)
-        return fail("cannot open the " + std::string(codec->name) + " encoder: " + describe(code));
+        return fail("cannot open the " + std::string(codec->name) +
+                    " encoder: " + describeFfmpegError(code));
     parameters_ = avcodec_parameters_alloc();
     decoded_ = av_frame_alloc();
     converted_ = av_frame_alloc();
     samples_ = av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, 4096);
     if (!parameters_ || !decoded_ || !converted_ || !samples_) return fail("out of memory");
     if (const int code = avcodec_parameters_from_context(parameters_, encoder_); code < 0)
-        return fail(describe(code));
+        return fail(describeFfmpegError(code));
     timeBase_[0] = encoder_->time_base.num;
     timeBase_[1] = encoder_->time_base.den;
     return true;
@@ -147,7 +141,7 @@ bool AudioTrack::readPacket() {
     for (;;) {
         const int code = av_read_frame(format_, packet_);
         if (code == AVERROR_EOF) return false;
-        if (code < 0) return fail(describe(code));
+        if (code < 0) return fail(describeFfmpegError(code));
         if (packet_->stream_index == stream_ && packet_->pts != AV_NOPTS_VALUE) {
             pending_ = true;
             return true;
@@ -199,9 +193,9 @@ bool AudioTrack::decodeMore() {
         pending_ = false;
         const int sent = avcodec_send_packet(decoder_, packet_);
         av_packet_unref(packet_);
-        return sent >= 0 || sent == AVERROR(EAGAIN) || fail(describe(sent));
+        return sent >= 0 || sent == AVERROR(EAGAIN) || fail(describeFfmpegError(sent));
     }
-    if (received < 0) return fail(describe(received));
+    if (received < 0) return fail(describeFfmpegError(received));
     if (!positioned_) {
         const std::int64_t pts = decoded_->best_effort_timestamp != AV_NOPTS_VALUE
                                      ? decoded_->best_effort_timestamp
@@ -222,7 +216,7 @@ bool AudioTrack::decodeMore() {
     av_channel_layout_copy(&converted_->ch_layout, &encoder_->ch_layout);
     const int code = swr_convert_frame(resampler_, converted_, decoded_);
     av_frame_unref(decoded_);
-    if (code < 0) return fail(describe(code));
+    if (code < 0) return fail(describeFfmpegError(code));
     if (av_audio_fifo_write(samples_, reinterpret_cast<void**>(converted_->data),
                             converted_->nb_samples) < 0)
         return fail("out of memory");
@@ -271,7 +265,8 @@ bool AudioTrack::encodeUntil(double seconds, bool last, const PacketWriter& writ
 }
 
 bool AudioTrack::sendFrame(AVFrame* frame, const PacketWriter& write) {
-    if (const int code = avcodec_send_frame(encoder_, frame); code < 0) return fail(describe(code));
+    if (const int code = avcodec_send_frame(encoder_, frame); code < 0)
+        return fail(describeFfmpegError(code));
     AVPacket* packet = av_packet_alloc();
     if (!packet) return fail("out of memory");
     bool written = true;
@@ -279,7 +274,7 @@ bool AudioTrack::sendFrame(AVFrame* frame, const PacketWriter& write) {
         const int received = avcodec_receive_packet(encoder_, packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
         if (received < 0) {
-            written = fail(describe(received));
+            written = fail(describeFfmpegError(received));
             break;
         }
         written = write(*packet);

@@ -192,7 +192,7 @@ TEST_F(RenderOutputTest, TheInputIsNeverReplacedAndOtherFilesOnlyWithOverwrite) 
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         EXPECT_EQ(everything(folder_ / ""), before);
     }
-    EXPECT_EQ(contents(clip), original);
+    EXPECT_TRUE(contents(clip) == original) << "the input changed";
     EXPECT_EQ(contents(folder_ / "other.mp4"), "keep me");
 
     const Finished replaced = render({"-i", clip, "-o", folder_ / "other.mp4", "-y"});
