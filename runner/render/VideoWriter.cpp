@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/error.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -44,6 +45,12 @@ const ContainerDefaults* containerFor(const std::string& extension) {
     for (const ContainerDefaults& container : kContainers)
         if (extension == container.extension) return &container;
     return nullptr;
+}
+
+std::string describe(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
 }
 
 const AVCodec* encoderFor(const ContainerDefaults& container, const std::string& codec) {
@@ -155,13 +162,13 @@ bool VideoWriter::openEncoder(const std::string& extension) {
     if (!scaler_) return fail("no conversion to the pixels " + codecName + " takes");
     useBt709(*encoder_, *scaler_);
     if (const int code = avcodec_open2(encoder_, codec, nullptr); code < 0)
-        return fail("cannot open the " + codecName + " encoder: " + describeFfmpegError(code));
+        return fail("cannot open the " + codecName + " encoder: " + describe(code));
     stream_ = avformat_new_stream(format_, nullptr);
     if (!stream_) return fail("out of memory");
     stream_->time_base = encoder_->time_base;
     stream_->avg_frame_rate = rate;
     if (const int code = avcodec_parameters_from_context(stream_->codecpar, encoder_); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(describe(code));
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     if (!frame_ || !packet_) return fail("out of memory");
@@ -187,7 +194,7 @@ bool VideoWriter::openAudioStream() {
     if (!audioStream_) return fail("out of memory");
     if (const int code = avcodec_parameters_copy(audioStream_->codecpar, audioParameters_);
         code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(describe(code));
     // The input container's tag may mean something else in this one.
     audioStream_->codecpar->codec_tag = 0;
     audioStream_->time_base = {audioTimeBase_[0], audioTimeBase_[1]};
@@ -198,7 +205,7 @@ bool VideoWriter::writeAudioPacket(AVPacket& packet) {
     av_packet_rescale_ts(&packet, {audioTimeBase_[0], audioTimeBase_[1]}, audioStream_->time_base);
     packet.stream_index = audioStream_->index;
     if (const int code = av_interleaved_write_frame(format_, &packet); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(describe(code));
     return true;
 }
 
@@ -216,10 +223,9 @@ bool VideoWriter::open() {
         return fail("this FFmpeg cannot write " + extension + " files");
     if (!openEncoder(extension) || !openAudioStream()) return false;
     if (const int code = avio_open(&format_->pb, temporary.c_str(), AVIO_FLAG_WRITE); code < 0)
-        return fail(describeFfmpegError(code) +
-                    "; check that the folder exists and can be written");
+        return fail(describe(code) + "; check that the folder exists and can be written");
     if (const int code = avformat_write_header(format_, nullptr); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(describe(code));
     return true;
 }
 
@@ -227,11 +233,11 @@ bool VideoWriter::drain(bool flushing) {
     for (;;) {
         const int received = avcodec_receive_packet(encoder_, packet_);
         if (received == AVERROR(EAGAIN) || (flushing && received == AVERROR_EOF)) return true;
-        if (received < 0) return fail(describeFfmpegError(received));
+        if (received < 0) return fail(describe(received));
         av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         if (const int code = av_interleaved_write_frame(format_, packet_); code < 0)
-            return fail(describeFfmpegError(code));
+            return fail(describe(code));
     }
 }
 
@@ -239,20 +245,19 @@ bool VideoWriter::write(std::vector<std::uint8_t> picture, int) {
     std::vector<std::uint8_t> pixels = keepsAlpha_ ? straightAlpha(picture) : std::move(picture);
     if (!keepsAlpha_) settings_.background.composite(pixels, settings_.width);
     flipRows(pixels, settings_.width, settings_.height);
-    if (const int code = av_frame_make_writable(frame_); code < 0)
-        return fail(describeFfmpegError(code));
+    if (const int code = av_frame_make_writable(frame_); code < 0) return fail(describe(code));
     const std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(settings_.width * 4), 0, 0, 0};
     sws_scale(scaler_, planes, strides, 0, encoder_->height, frame_->data, frame_->linesize);
     frame_->pts = nextPts_++;
     if (const int code = avcodec_send_frame(encoder_, frame_); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(describe(code));
     return drain(false);
 }
 
 bool VideoWriter::finish() {
     if (const int code = avcodec_send_frame(encoder_, nullptr); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(describe(code));
     if (!drain(true)) return false;
     // The GIF muxer would give the last picture the delay of the one before; each delay is in
     // whole hundredths, so the clip's length comes out as its frames at the rate.
@@ -263,8 +268,7 @@ bool VideoWriter::finish() {
                            av_rescale_q(nextPts_ - 1, encoder_->time_base, hundredths),
                        0);
     }
-    if (const int code = av_write_trailer(format_); code < 0)
-        return fail(describeFfmpegError(code));
+    if (const int code = av_write_trailer(format_); code < 0) return fail(describe(code));
     release();
     std::string why;
     if (!temporary_.moveFileTo(path_, why)) return fail(why);

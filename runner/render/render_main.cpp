@@ -186,6 +186,7 @@ std::unique_ptr<runner::FrameSink> makeWriter(const runner::RenderOptions& optio
     auto frames = std::make_unique<runner::PngSequenceWriter>(path);
     error = runner::refuseReplacing(frames->existingFrames(), options.input, options.overwrite);
     if (!error.empty()) return nullptr;
+    if (options.crf) warn("--crf has no effect here: PNG frames are lossless");
     frames->setSize(input.width, input.height);
     return frames;
 }

@@ -294,6 +294,8 @@ TEST_F(RenderOutputTest, MessagesNameTheirCauseAndEncodersStayQuiet) {
     const std::vector<Case> cases = {
         {{"--codec", "libx265", "-o", folder_ / "hevc.mp4"}, 0, ""},
         {{"--crf", "20", "-o", folder_ / "rate.gif"}, 0, "--crf has no effect"},
+        {{"--crf", "20", "-o", folder_ / "rate.mov"}, 0, "--crf has no effect"},
+        {{"--crf", "20", "-o", folder_ / "frames"}, 0, "--crf has no effect"},
         {{"--preset", badValue, "-o", folder_ / "bad.mp4"}, 1, "\"" + badValue + "\""},
     };
     for (const Case& c : cases) {
