@@ -228,7 +228,10 @@ int renderFrames(const runner::RenderOptions& options, Input& input, runner::Fra
     int rendered = 0;
     int written = 0;
     while (input.frames == 0 || rendered < input.frames) {
-        if (const int signal = runner::stopSignal()) return stopped(signal);
+        if (const int signal = runner::stopSignal()) {
+            progress.finish();
+            return stopped(signal);
+        }
         const auto picture = stats.measure(Stage::Input, [&] { return input.source->next(); });
         if (!picture) {
             if (!input.source->error().empty()) return fail(input.source->error());
