@@ -139,9 +139,8 @@ bool AudioTrack::openEncoder(const AVCodecParameters& input, const AVOutputForma
 
 bool AudioTrack::readPacket() {
     for (;;) {
-        const int code = av_read_frame(format_, packet_);
-        if (code == AVERROR_EOF) return false;
-        if (code < 0) return fail(describeFfmpegError(code));
+        // A damaged input's sound ends where reading fails; the pictures report the damage.
+        if (av_read_frame(format_, packet_) < 0) return false;
         if (packet_->stream_index == stream_ && packet_->pts != AV_NOPTS_VALUE) {
             pending_ = true;
             return true;
@@ -162,7 +161,7 @@ bool AudioTrack::finish(double seconds, const PacketWriter& write) {
 
 bool AudioTrack::copyUntil(std::int64_t end, const PacketWriter& write) {
     for (;;) {
-        if (!pending_ && !readPacket()) return error_.empty();
+        if (!pending_ && !readPacket()) return true;
         if (packet_->pts >= end) return true;
         pending_ = false;
         // Packets that end before the span are left out; the first may start a little before.
@@ -180,22 +179,22 @@ bool AudioTrack::copyUntil(std::int64_t end, const PacketWriter& write) {
 
 bool AudioTrack::decodeMore() {
     const int received = avcodec_receive_frame(decoder_, decoded_);
-    if (received == AVERROR_EOF) {
-        inputEnded_ = true;
-        return true;
-    }
     if (received == AVERROR(EAGAIN)) {
         if (!readPacket()) {
-            if (!error_.empty()) return false;
             avcodec_send_packet(decoder_, nullptr);
             return true;
         }
         pending_ = false;
-        const int sent = avcodec_send_packet(decoder_, packet_);
+        // A packet the decoder refuses is damaged; the sound goes on without it.
+        avcodec_send_packet(decoder_, packet_);
         av_packet_unref(packet_);
-        return sent >= 0 || sent == AVERROR(EAGAIN) || fail(describeFfmpegError(sent));
+        return true;
     }
-    if (received < 0) return fail(describeFfmpegError(received));
+    // The end of the sound, or damage the decoder cannot get past.
+    if (received < 0) {
+        inputEnded_ = true;
+        return true;
+    }
     if (!positioned_) {
         const std::int64_t pts = decoded_->best_effort_timestamp != AV_NOPTS_VALUE
                                      ? decoded_->best_effort_timestamp

@@ -47,6 +47,7 @@ public:
 private:
     bool fail(const std::string& why);
     bool openEncoder(const AVCodecParameters& input, const AVOutputFormat& container);
+    // The next packet of the sound into `packet_`; false at its end.
     bool readPacket();
     bool copyUntil(std::int64_t end, const PacketWriter& write);
     bool encodeUntil(double seconds, bool last, const PacketWriter& write);
