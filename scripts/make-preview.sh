@@ -10,4 +10,4 @@ bash scripts/install-deps.sh
 cmake --build "$folder" -j2 --target pulsetrail_render >/dev/null
 FX_DEMO_CLOCK=1 "./$folder/pulsetrail_render" --quiet --size 320x180 --frames 48 \
     --param Interval=3 --param Decay=0.94 --param Tint=0.7 --param Hue=0.8 --param Drift_Y=0.6 \
-    --param Hits=0.5 --param Material=Sparks --param Debris=0.8 --out docs/preview.gif
+    --param Hits=0.5 --param Material=Sparks --param Debris=0.8 --overwrite --out docs/preview.gif

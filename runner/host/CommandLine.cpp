@@ -1,5 +1,7 @@
 #include "runner/host/CommandLine.h"
 
+#include <cstdio>
+
 namespace runner {
 
 bool readOptions(
@@ -29,6 +31,12 @@ bool readOptions(
         }
     }
     return true;
+}
+
+std::string shortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 bool parseSize(std::string_view text, unsigned& width, unsigned& height) {

@@ -26,6 +26,9 @@ bool parseNumber(std::string_view text, T& value) {
     return status == std::errc() && stop == end && !text.empty();
 }
 
+// The number as printf's %g writes it: 0.99 rather than 0.990000.
+std::string shortNumber(double value);
+
 // "WxH" with both sides positive.
 bool parseSize(std::string_view text, unsigned& width, unsigned& height);
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "runner/host/CommandLine.h"
+
 namespace runner {
 
 namespace {
@@ -43,8 +45,8 @@ std::optional<float> rangeValue(const ParameterDescription& parameter, std::stri
     const std::optional<float> value = parseWhole<float>(text);
     if (!value || !(*value >= parameter.minimum && *value <= parameter.maximum)) {
         error = "\"" + std::string(text) + "\" is not a number from " +
-                std::to_string(parameter.minimum) + " to " + std::to_string(parameter.maximum) +
-                " for " + parameter.name;
+                shortNumber(parameter.minimum) + " to " + shortNumber(parameter.maximum) + " for " +
+                parameter.name;
         return std::nullopt;
     }
     return value;

@@ -2,8 +2,12 @@
 // and writers on different threads would otherwise set at the same time, so it is set once.
 #pragma once
 
+#include <string>
+
 namespace runner {
 
 void quietFfmpegLog();
+// FFmpeg's text for one of its error codes.
+std::string describeFfmpegError(int code);
 
 }  // namespace runner

@@ -1,15 +1,13 @@
 #include "runner/render/ParameterListing.h"
 
-#include <cstdio>
+#include "runner/host/CommandLine.h"
 
 namespace runner {
 
 namespace {
 
 std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
+    return shortNumber(static_cast<double>(value));
 }
 
 std::string kindOf(FFUInt32 type) {

@@ -1,5 +1,6 @@
 #include "runner/render/ParameterPreset.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,17 @@ double decimal(float value) {
     return std::strtod(text, nullptr);
 }
 
+// The line of the first JSON syntax error in `text`, counted from 1.
+std::size_t jsonErrorLine(const std::string& text) {
+    try {
+        [[maybe_unused]] const auto parsed = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::parse_error& failure) {
+        const std::size_t end = std::min(text.size(), failure.byte > 0 ? failure.byte - 1 : 0);
+        return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n'));
+    }
+    return 1;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> ParameterPreset::load(const std::string& path,
@@ -30,11 +42,16 @@ std::optional<std::vector<std::string>> ParameterPreset::load(const std::string&
         error = "cannot read the preset \"" + path + "\"; check the path";
         return std::nullopt;
     }
-    const nlohmann::ordered_json preset = nlohmann::ordered_json::parse(file, nullptr, false);
+    const std::string contents{std::istreambuf_iterator<char>(file), {}};
+    const nlohmann::ordered_json preset = nlohmann::ordered_json::parse(contents, nullptr, false);
     if (preset.is_discarded() || !preset.is_object()) {
-        error = "the preset \"" + path +
-                "\" is not a JSON object of parameter names to values, such as "
-                "{\"Mix\": 0.5, \"Material\": \"Sparks\"}";
+        error =
+            "the preset \"" + path + "\" " +
+            (preset.is_discarded() ? "has a JSON error on line " +
+                                         std::to_string(jsonErrorLine(contents)) + "; it should be"
+                                   : "is not") +
+            " a JSON object of parameter names to values, such as "
+            "{\"Mix\": 0.5, \"Material\": \"Sparks\"}";
         return std::nullopt;
     }
     std::vector<std::string> assignments;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "runner/host/CommandLine.h"
@@ -10,6 +11,26 @@
 namespace runner {
 
 namespace {
+
+// A whole number or decimal from `low` to `high` (no upper end when `high` is infinite), checked
+// before CLI11 reads it so that the message names the range as a user writes it.
+template <typename T>
+CLI::Validator within(T low, T high) {
+    const std::string range = high == std::numeric_limits<T>::max()
+                                  ? shortNumber(static_cast<double>(low)) + " or more"
+                                  : shortNumber(static_cast<double>(low)) + " to " +
+                                        shortNumber(static_cast<double>(high));
+    return CLI::Validator(
+        [=](const std::string& text) -> std::string {
+            T value{};
+            // Text that is no number is left to CLI11's own message.
+            if (!parseNumber(text, value) || (value >= low && value <= high)) return {};
+            return "give " + range + ", not " + text;
+        },
+        "");
+}
+
+constexpr int kNoEnd = std::numeric_limits<int>::max();
 
 std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& program) {
     auto app = std::make_unique<CLI::App>(
@@ -20,18 +41,21 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
     app->option_defaults()->always_capture_default()->multi_option_policy(
         CLI::MultiOptionPolicy::TakeLast);
     app->get_formatter()->column_width(28);
-    app->add_option("--input", options.input,
+    app->add_option("-i,--input", options.input,
                     "video, picture, numbered picture pattern (frames/%04d.png) or folder of "
                     "PNG files; the demo scene when not given");
-    app->add_option("--out", options.output,
+    app->add_option("-o,--out", options.output,
                     "output: name.mp4 (H.264), name.mov (PNG, keeps alpha), name.webm (VP9 with "
                     "alpha), name.gif, a pattern such as out/%04d.png, or a folder for PNG frames");
+    app->add_flag("-y,--overwrite", options.overwrite,
+                  "replace an existing output (never the input)");
     app->add_option("--frames", options.frames,
-                    "frames to render (default: the whole input, 90 "
+                    "frames to render, 1 or more (default: the whole input, 90 "
                     "for the demo scene or a single picture)")
-        ->check(CLI::PositiveNumber);
+        ->check(within(1, kNoEnd))
+        ->default_str("");
     app->add_option("--start", options.start, "input frames to skip first")
-        ->check(CLI::NonNegativeNumber);
+        ->check(within(0, kNoEnd));
     app->add_option_function<std::string>(
            "--size",
            [&options](const std::string& text) {
@@ -51,14 +75,20 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
                     "write the effective parameter values to this JSON file");
     app->add_flag("--list-params", options.listParameters, "list the plugin's parameters and exit");
     app->add_option("--plugin", options.pluginPath, "FFGL plugin module to load");
-    app->add_option("--every", options.every, "write every K-th frame")->check(CLI::PositiveNumber);
-    app->add_option("--bpm", options.bpm, "tempo the plugin's beat follows")
-        ->check(CLI::Range(1.0f, 1000.0f));
-    app->add_option("--fps", options.fps, "output frame rate (default: the input's, else 30)")
-        ->check(CLI::Range(0.001, 1000.0));
+    app->add_option("--every", options.every, "write every K-th frame")->check(within(1, kNoEnd));
+    app->add_option("--bpm", options.bpm, "tempo the plugin's beat follows, 1 to 1000")
+        ->check(within(1.0f, 1000.0f));
+    app->add_option("--fps", options.fps,
+                    "output frame rate, 0.001 to 1000 (default: the input's, else 30)")
+        ->check(within(0.001, 1000.0))
+        ->default_str("");
     app->add_option("--codec", options.codec, "encoder instead of the format's default");
-    app->add_option("--crf", options.crf, "constant rate factor for H.264 or VP9")
-        ->check(CLI::Range(0, 63));
+    app->add_option("--crf", options.crf,
+                    "constant rate factor, 0 to 63, for encoders that take one (H.264, H.265, "
+                    "VP9; not PNG or GIF)")
+        ->check(within(0, 63));
+    app->add_flag("--no-audio", options.noAudio,
+                  "leave out the input's sound (kept by default in MP4, MOV and WebM)");
     app->add_option("--background", options.background,
                     "what keyed output goes over in formats without alpha: black, #rrggbb or "
                     "checker")
@@ -70,6 +100,7 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
     app->add_flag("--quiet", options.quiet, "no progress line");
     app->add_flag("--stats", options.stats,
                   "print frames per second and the plugin's share of the time at the end");
+    app->add_flag("--version", options.version, "print the program's version and exit");
     return app;
 }
 
@@ -90,6 +121,7 @@ std::optional<RenderOptions> RenderOptions::parse(const std::vector<std::string>
         error = failure.what();
         return std::nullopt;
     }
+    options.outputGiven = app->count("--out") > 0;
     return options;
 }
 

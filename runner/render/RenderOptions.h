@@ -24,6 +24,10 @@ struct RenderOptions {
     // Empty for the built-in demo scene.
     std::string input;
     std::string output = "out";
+    // --out was given rather than taken from its default.
+    bool outputGiven = false;
+    // An existing output may be replaced.
+    bool overwrite = false;
     std::string pluginPath;
     int every = 1;
     float bpm = 120.0f;
@@ -32,10 +36,13 @@ struct RenderOptions {
     std::string codec;
     std::optional<int> crf;
     std::string background = "black";
+    // The input's sound is left out of video outputs.
+    bool noAudio = false;
     bool quiet = false;
     // Print where the render's time went when it ends.
     bool stats = false;
     bool help = false;
+    bool version = false;
 
     // Reads the arguments after the program name. `defaultPluginPath` is used unless --plugin is
     // given. On failure `error` names the offending argument.

@@ -53,6 +53,31 @@ std::string describe(int code) {
     return text;
 }
 
+const AVCodec* encoderFor(const ContainerDefaults& container, const std::string& codec) {
+    return avcodec_find_encoder_by_name(codec.empty() ? container.codec : codec.c_str());
+}
+
+// Players take untagged YUV of this size as BT.601 or guess; the tags and the conversion agree
+// on BT.709, limited range, as HD video is.
+void useBt709(AVCodecContext& encoder, SwsContext& scaler) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(encoder.pix_fmt);
+    if (!descriptor || (descriptor->flags & AV_PIX_FMT_FLAG_RGB) ||
+        (descriptor->flags & AV_PIX_FMT_FLAG_PAL) || descriptor->nb_components < 3)
+        return;
+    encoder.color_primaries = AVCOL_PRI_BT709;
+    encoder.color_trc = AVCOL_TRC_BT709;
+    encoder.colorspace = AVCOL_SPC_BT709;
+    encoder.color_range = AVCOL_RANGE_MPEG;
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(&scaler, coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
+}
+
+// x265 prints its settings on standard error itself, past FFmpeg's log level.
+void quietEncoderLog(AVCodecContext& encoder, const AVCodec& codec) {
+    if (std::string(codec.name) == "libx265")
+        av_opt_set(encoder.priv_data, "x265-params", "log-level=error", 0);
+}
+
 // The container's pixel format when the encoder takes it, else the encoder's best match for
 // RGBA pictures.
 AVPixelFormat pixelFormatFor(const AVCodec& codec, AVPixelFormat preferred) {
@@ -68,17 +93,21 @@ bool VideoWriter::handles(const std::filesystem::path& path) {
     return containerFor(lowerExtension(path)) != nullptr;
 }
 
-VideoWriter::VideoWriter(std::filesystem::path path, VideoSettings settings)
-    : path_(std::move(path)), settings_(std::move(settings)) {
-    temporary_ = path_.parent_path() / ("." + path_.filename().string() + ".partial");
+bool VideoWriter::takesRateFactor(const std::filesystem::path& path, const std::string& codec) {
+    const ContainerDefaults* container = containerFor(lowerExtension(path));
+    const AVCodec* encoder = container ? encoderFor(*container, codec) : nullptr;
+    if (!encoder) return true;
+    const AVClass* options = encoder->priv_class;
+    return options &&
+           av_opt_find2(&options, "crf", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ, nullptr) != nullptr;
 }
+
+VideoWriter::VideoWriter(std::filesystem::path path, VideoSettings settings)
+    : path_(std::move(path)), settings_(std::move(settings)) {}
 
 VideoWriter::~VideoWriter() {
     release();
-    if (!finished_) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
+    avcodec_parameters_free(&audioParameters_);
 }
 
 void VideoWriter::release() {
@@ -102,7 +131,7 @@ bool VideoWriter::fail(const std::string& why) {
 bool VideoWriter::openEncoder(const std::string& extension) {
     const ContainerDefaults& container = *containerFor(extension);
     const std::string codecName = settings_.codec.empty() ? container.codec : settings_.codec;
-    const AVCodec* codec = avcodec_find_encoder_by_name(codecName.c_str());
+    const AVCodec* codec = encoderFor(container, settings_.codec);
     if (!codec || codec->type != AVMEDIA_TYPE_VIDEO)
         return fail("this FFmpeg has no video encoder \"" + codecName +
                     "\"; name another with --codec (ffmpeg -encoders lists them)");
@@ -127,6 +156,11 @@ bool VideoWriter::openEncoder(const std::string& extension) {
         // libvpx applies the rate factor only as a quality target without a bit rate.
         encoder_->bit_rate = 0;
     }
+    quietEncoderLog(*encoder_, *codec);
+    scaler_ = sws_getContext(encoder_->width, encoder_->height, AV_PIX_FMT_RGBA, encoder_->width,
+                             encoder_->height, pixels, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!scaler_) return fail("no conversion to the pixels " + codecName + " takes");
+    useBt709(*encoder_, *scaler_);
     if (const int code = avcodec_open2(encoder_, codec, nullptr); code < 0)
         return fail("cannot open the " + codecName + " encoder: " + describe(code));
     stream_ = avformat_new_stream(format_, nullptr);
@@ -142,9 +176,36 @@ bool VideoWriter::openEncoder(const std::string& extension) {
     frame_->width = encoder_->width;
     frame_->height = encoder_->height;
     if (av_frame_get_buffer(frame_, 0) < 0) return fail("out of memory");
-    scaler_ = sws_getContext(encoder_->width, encoder_->height, AV_PIX_FMT_RGBA, encoder_->width,
-                             encoder_->height, pixels, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!scaler_) return fail("no conversion to the pixels " + codecName + " takes");
+    return true;
+}
+
+void VideoWriter::addAudioStream(const AVCodecParameters& parameters, int timeBaseNumerator,
+                                 int timeBaseDenominator) {
+    avcodec_parameters_free(&audioParameters_);
+    audioParameters_ = avcodec_parameters_alloc();
+    if (audioParameters_) avcodec_parameters_copy(audioParameters_, &parameters);
+    audioTimeBase_[0] = timeBaseNumerator;
+    audioTimeBase_[1] = timeBaseDenominator;
+}
+
+bool VideoWriter::openAudioStream() {
+    if (!audioParameters_) return true;
+    audioStream_ = avformat_new_stream(format_, nullptr);
+    if (!audioStream_) return fail("out of memory");
+    if (const int code = avcodec_parameters_copy(audioStream_->codecpar, audioParameters_);
+        code < 0)
+        return fail(describe(code));
+    // The input container's tag may mean something else in this one.
+    audioStream_->codecpar->codec_tag = 0;
+    audioStream_->time_base = {audioTimeBase_[0], audioTimeBase_[1]};
+    return true;
+}
+
+bool VideoWriter::writeAudioPacket(AVPacket& packet) {
+    av_packet_rescale_ts(&packet, {audioTimeBase_[0], audioTimeBase_[1]}, audioStream_->time_base);
+    packet.stream_index = audioStream_->index;
+    if (const int code = av_interleaved_write_frame(format_, &packet); code < 0)
+        return fail(describe(code));
     return true;
 }
 
@@ -153,12 +214,15 @@ bool VideoWriter::open() {
     const std::string extension = lowerExtension(path_);
     const ContainerDefaults* container = containerFor(extension);
     if (!container) return fail("unknown kind of file; name it .mp4, .mov, .webm or .gif");
-    if (avformat_alloc_output_context2(&format_, nullptr, container->muxer, temporary_.c_str()) <
+    std::string why;
+    if (!temporary_.createFileBeside(path_, why)) return fail(why);
+    const std::string temporary = temporary_.path().string();
+    if (avformat_alloc_output_context2(&format_, nullptr, container->muxer, temporary.c_str()) <
             0 ||
         !format_)
         return fail("this FFmpeg cannot write " + extension + " files");
-    if (!openEncoder(extension)) return false;
-    if (const int code = avio_open(&format_->pb, temporary_.c_str(), AVIO_FLAG_WRITE); code < 0)
+    if (!openEncoder(extension) || !openAudioStream()) return false;
+    if (const int code = avio_open(&format_->pb, temporary.c_str(), AVIO_FLAG_WRITE); code < 0)
         return fail(describe(code) + "; check that the folder exists and can be written");
     if (const int code = avformat_write_header(format_, nullptr); code < 0)
         return fail(describe(code));
@@ -195,12 +259,19 @@ bool VideoWriter::finish() {
     if (const int code = avcodec_send_frame(encoder_, nullptr); code < 0)
         return fail(describe(code));
     if (!drain(true)) return false;
+    // The GIF muxer would give the last picture the delay of the one before; each delay is in
+    // whole hundredths, so the clip's length comes out as its frames at the rate.
+    if (std::string(format_->oformat->name) == "gif" && nextPts_ > 0) {
+        const AVRational hundredths = {1, 100};
+        av_opt_set_int(format_->priv_data, "final_delay",
+                       av_rescale_q(nextPts_, encoder_->time_base, hundredths) -
+                           av_rescale_q(nextPts_ - 1, encoder_->time_base, hundredths),
+                       0);
+    }
     if (const int code = av_write_trailer(format_); code < 0) return fail(describe(code));
     release();
-    std::error_code failure;
-    std::filesystem::rename(temporary_, path_, failure);
-    if (failure) return fail(failure.message());
-    finished_ = true;
+    std::string why;
+    if (!temporary_.moveFileTo(path_, why)) return fail(why);
     return true;
 }
 

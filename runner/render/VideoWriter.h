@@ -1,6 +1,8 @@
 // Encodes the output pictures into a video file through FFmpeg's libraries: H.264 in MP4,
 // PNG in MOV, VP9 with alpha in WebM, or an animated GIF, chosen by the output's name. Formats
-// whose pixels have no alpha get the keyed pictures composited over the background.
+// whose pixels have no alpha get the keyed pictures composited over the background; YUV pixels
+// are BT.709, limited range, and tagged so. An audio stream can be added before open() and its
+// packets written between the pictures.
 #pragma once
 
 #include <filesystem>
@@ -8,8 +10,10 @@
 
 #include "runner/render/Background.h"
 #include "runner/render/FrameSink.h"
+#include "runner/render/TemporaryOutput.h"
 
 struct AVCodecContext;
+struct AVCodecParameters;
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
@@ -33,6 +37,9 @@ class VideoWriter : public FrameSink {
 public:
     // True when the name ends in an extension this writer encodes.
     static bool handles(const std::filesystem::path& path);
+    // The encoder `codec` names (the default for the output's format when empty) takes a
+    // constant rate factor; also true when there is no such encoder, which open() reports.
+    static bool takesRateFactor(const std::filesystem::path& path, const std::string& codec);
 
     VideoWriter(std::filesystem::path path, VideoSettings settings);
     ~VideoWriter() override;
@@ -44,14 +51,22 @@ public:
     bool finish() override;
     std::string target() const override { return path_.string(); }
 
+    // Adds an audio stream of these parameters, whose packets carry times in `timeBase`; before
+    // open() only.
+    void addAudioStream(const AVCodecParameters& parameters, int timeBaseNumerator,
+                        int timeBaseDenominator);
+    // Writes a packet of the audio stream, its times in the stream's time base as added.
+    bool writeAudioPacket(AVPacket& packet);
+
 private:
     bool fail(const std::string& why);
     bool openEncoder(const std::string& extension);
+    bool openAudioStream();
     bool drain(bool flushing);
     void release();
 
     std::filesystem::path path_;
-    std::filesystem::path temporary_;
+    TemporaryOutput temporary_;
     VideoSettings settings_;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* encoder_ = nullptr;
@@ -61,7 +76,9 @@ private:
     SwsContext* scaler_ = nullptr;
     bool keepsAlpha_ = false;
     std::int64_t nextPts_ = 0;
-    bool finished_ = false;
+    AVCodecParameters* audioParameters_ = nullptr;
+    int audioTimeBase_[2] = {0, 1};
+    AVStream* audioStream_ = nullptr;
 };
 
 }  // namespace runner

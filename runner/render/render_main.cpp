@@ -2,6 +2,7 @@
 // a picture sequence or the built-in demo scene through it in a headless GL context, and writes
 // the result as a video or as PNG frames.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,14 +13,18 @@
 #include "runner/host/HostDriver.h"
 #include "runner/host/ParameterSetting.h"
 #include "runner/host/PluginLibrary.h"
+#include "runner/render/AudioTrack.h"
 #include "runner/render/DemoSceneSource.h"
 #include "runner/render/ImageFolderSource.h"
+#include "runner/render/OutputCheck.h"
 #include "runner/render/ParameterListing.h"
 #include "runner/render/ParameterPreset.h"
 #include "runner/render/PngSequenceWriter.h"
 #include "runner/render/ProgressLine.h"
 #include "runner/render/RenderOptions.h"
 #include "runner/render/RenderStats.h"
+#include "runner/render/SoundtrackSink.h"
+#include "runner/render/StopSignals.h"
 #include "runner/render/ThreadedSink.h"
 #include "runner/render/ThreadedSource.h"
 #include "runner/render/VideoReader.h"
@@ -38,6 +43,17 @@ constexpr std::size_t kQueueDepth = 3;
 int fail(const std::string& message) {
     std::fprintf(stderr, "pulsetrail_render: %s\n", message.c_str());
     return 1;
+}
+
+void warn(const std::string& message) {
+    std::fprintf(stderr, "pulsetrail_render: warning: %s\n", message.c_str());
+}
+
+// The exit status of a render stopped by `signal`, as shells report one ended by it.
+int stopped(int signal) {
+    std::fprintf(stderr, "pulsetrail_render: stopped (%s); nothing was written\n",
+                 strsignal(signal));
+    return 128 + signal;
 }
 
 void printPluginLog(const char* message) {
@@ -104,7 +120,7 @@ std::optional<Input> openInput(const runner::RenderOptions& options, std::string
     input.source = std::make_unique<runner::ThreadedSource>(std::move(input.source), kQueueDepth);
     if (options.fps > 0.0) input.framesPerSecond = options.fps;
     if (options.frames > 0) input.frames = options.frames;
-    for (int skipped = 0; skipped < options.start; ++skipped) {
+    for (int skipped = 0; skipped < options.start && !runner::stopSignal(); ++skipped) {
         if (!input.source->next()) {
             error = input.source->error().empty()
                         ? "the input has no frames after --start " + std::to_string(options.start)
@@ -115,10 +131,37 @@ std::optional<Input> openInput(const runner::RenderOptions& options, std::string
     return input;
 }
 
+// The input's sound for a video output, cut to the rendered frames; nothing when there is none
+// to carry or it is left out.
+std::unique_ptr<runner::AudioTrack> openSound(const runner::RenderOptions& options,
+                                              const Input& input) {
+    const double rate = input.source->framesPerSecond();
+    if (options.noAudio || options.input.empty() || rate <= 0.0) return nullptr;
+    auto sound = std::make_unique<runner::AudioTrack>();
+    if (!sound->open(options.input, options.output, options.start / rate)) {
+        if (!sound->error().empty()) warn(sound->error() + "; the output has no sound");
+        return nullptr;
+    }
+    if (input.framesPerSecond != rate) {
+        warn("--fps changes the clip's pace, so its sound is left out");
+        return nullptr;
+    }
+    return sound;
+}
+
 std::unique_ptr<runner::FrameSink> makeWriter(const runner::RenderOptions& options,
                                               const Input& input, std::string& error) {
     const std::filesystem::path path = options.output;
     if (runner::VideoWriter::handles(path)) {
+        std::error_code ignored;
+        error = runner::refuseReplacing(std::filesystem::exists(path, ignored)
+                                            ? std::vector{path}
+                                            : std::vector<std::filesystem::path>{},
+                                        options.input, options.overwrite);
+        if (!error.empty()) return nullptr;
+        if (options.crf && !runner::VideoWriter::takesRateFactor(path, options.codec))
+            warn("--crf has no effect here: the " + path.extension().string() +
+                 " output's encoder has no rate factor");
         runner::VideoSettings settings;
         settings.width = input.width;
         settings.height = input.height;
@@ -127,7 +170,11 @@ std::unique_ptr<runner::FrameSink> makeWriter(const runner::RenderOptions& optio
         settings.codec = options.codec;
         settings.crf = options.crf;
         settings.background = *runner::Background::parse(options.background);
-        return std::make_unique<runner::VideoWriter>(path, settings);
+        auto video = std::make_unique<runner::VideoWriter>(path, settings);
+        auto sound = openSound(options, input);
+        if (!sound) return video;
+        return std::make_unique<runner::SoundtrackSink>(std::move(video), std::move(sound),
+                                                        1.0 / input.framesPerSecond);
     }
     if (path.has_extension() && !runner::PngSequenceWriter::isPattern(path) &&
         !std::filesystem::is_directory(path)) {
@@ -137,6 +184,9 @@ std::unique_ptr<runner::FrameSink> makeWriter(const runner::RenderOptions& optio
         return nullptr;
     }
     auto frames = std::make_unique<runner::PngSequenceWriter>(path);
+    error = runner::refuseReplacing(frames->existingFrames(), options.input, options.overwrite);
+    if (!error.empty()) return nullptr;
+    if (options.crf) warn("--crf has no effect here: PNG frames are lossless");
     frames->setSize(input.width, input.height);
     return frames;
 }
@@ -151,11 +201,15 @@ std::optional<std::vector<runner::ParameterSetting>> resolveSettings(
         if (!preset) return std::nullopt;
         assignments = *preset;
     }
+    const std::size_t fromPreset = assignments.size();
     assignments.insert(assignments.end(), options.parameters.begin(), options.parameters.end());
     std::vector<runner::ParameterSetting> settings;
-    for (const std::string& assignment : assignments) {
-        const auto setting = runner::ParameterSetting::resolve(assignment, params, error);
-        if (!setting) return std::nullopt;
+    for (std::size_t i = 0; i < assignments.size(); ++i) {
+        const auto setting = runner::ParameterSetting::resolve(assignments[i], params, error);
+        if (!setting) {
+            if (i < fromPreset) error = "the preset \"" + options.preset + "\": " + error;
+            return std::nullopt;
+        }
         settings.push_back(*setting);
     }
     if (!options.savePreset.empty() &&
@@ -174,6 +228,10 @@ int renderFrames(const runner::RenderOptions& options, Input& input, runner::Fra
     int rendered = 0;
     int written = 0;
     while (input.frames == 0 || rendered < input.frames) {
+        if (const int signal = runner::stopSignal()) {
+            progress.finish();
+            return stopped(signal);
+        }
         const auto picture = stats.measure(Stage::Input, [&] { return input.source->next(); });
         if (!picture) {
             if (!input.source->error().empty()) return fail(input.source->error());
@@ -219,6 +277,8 @@ int renderWith(const runner::RenderOptions& options, runner::HostDriver& driver,
     std::string error;
     const auto settings = resolveSettings(options, plugin.parameters, error);
     if (!settings) return fail(error);
+    // A preset saved with neither an input nor an output named is all that was asked for.
+    if (!options.savePreset.empty() && options.input.empty() && !options.outputGiven) return 0;
     auto input = openInput(options, error);
     if (!input) return fail(error);
     auto writer = makeWriter(options, *input, error);
@@ -269,5 +329,10 @@ int main(int argc, char** argv) {
         std::printf("%s", runner::RenderOptions::usage(argv[0]).c_str());
         return 0;
     }
+    if (options->version) {
+        std::printf("pulsetrail_render %s\n", PULSETRAIL_VERSION);
+        return 0;
+    }
+    runner::installStopSignals();
     return run(*options);
 }
