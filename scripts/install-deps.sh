@@ -6,8 +6,10 @@ packages=(
     cmake g++ make pkg-config
     libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libpng-dev libgtest-dev glslang-tools clang-format
-    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libcli11-dev nlohmann-json3-dev
-    ffmpeg  # the program, for the clip benchmark's comparison (scripts/bench-render.sh)
+    libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libcli11-dev
+    nlohmann-json3-dev
+    libopencv-video-dev  # the background matte (with its core and imgproc modules)
+    ffmpeg  # the program: the renderer tests' clips and the clip benchmark's comparison
     clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
 )
 # `install-deps.sh windows`: the Windows cross-build's packages instead (dpkg-dev unpacks sources);

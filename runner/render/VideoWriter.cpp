@@ -11,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "runner/render/FfmpegLog.h"
 #include "runner/render/PictureRows.h"
@@ -118,7 +119,9 @@ bool VideoWriter::openEncoder(const std::string& extension) {
     encoder_->width = static_cast<int>(settings_.width);
     encoder_->height = static_cast<int>(settings_.height);
     encoder_->pix_fmt = pixels;
-    encoder_->time_base = av_inv_q(rate);
+    encoder_->time_base = settings_.timeBase
+                              ? AVRational{settings_.timeBase->first, settings_.timeBase->second}
+                              : av_inv_q(rate);
     encoder_->framerate = rate;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -149,7 +152,7 @@ bool VideoWriter::openEncoder(const std::string& extension) {
 }
 
 bool VideoWriter::open() {
-    quietFfmpegLog();
+    routeFfmpegLog();
     const std::string extension = lowerExtension(path_);
     const ContainerDefaults* container = containerFor(extension);
     if (!container) return fail("unknown kind of file; name it .mp4, .mov, .webm or .gif");
@@ -177,7 +180,7 @@ bool VideoWriter::drain(bool flushing) {
     }
 }
 
-bool VideoWriter::write(std::vector<std::uint8_t> picture, int) {
+bool VideoWriter::write(std::vector<std::uint8_t> picture, int, double seconds) {
     std::vector<std::uint8_t> pixels = keepsAlpha_ ? straightAlpha(picture) : std::move(picture);
     if (!keepsAlpha_) settings_.background.composite(pixels, settings_.width);
     flipRows(pixels, settings_.width, settings_.height);
@@ -185,7 +188,10 @@ bool VideoWriter::write(std::vector<std::uint8_t> picture, int) {
     const std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(settings_.width * 4), 0, 0, 0};
     sws_scale(scaler_, planes, strides, 0, encoder_->height, frame_->data, frame_->linesize);
-    frame_->pts = nextPts_++;
+    // Each frame keeps its own time; timestamps must still rise for the encoder.
+    frame_->pts =
+        std::max<std::int64_t>(std::llround(seconds / av_q2d(encoder_->time_base)), nextPts_);
+    nextPts_ = frame_->pts + 1;
     if (const int code = avcodec_send_frame(encoder_, frame_); code < 0)
         return fail(describe(code));
     return drain(false);

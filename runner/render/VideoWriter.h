@@ -22,6 +22,9 @@ struct VideoSettings {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     double framesPerSecond = 30.0;
+    // Seconds per tick of the output's timestamps as {numerator, denominator}, so that the times
+    // of the input's frames are kept exactly; unset for one tick per frame at framesPerSecond.
+    std::optional<std::pair<int, int>> timeBase;
     // Encoder name to use instead of the container's default; empty for the default.
     std::string codec;
     // Constant rate factor for encoders that take one; unset for the encoder's own default.
@@ -40,7 +43,7 @@ public:
     VideoWriter& operator=(const VideoWriter&) = delete;
 
     bool open() override;
-    bool write(std::vector<std::uint8_t> picture, int number) override;
+    bool write(std::vector<std::uint8_t> picture, int number, double seconds) override;
     bool finish() override;
     std::string target() const override { return path_.string(); }
 

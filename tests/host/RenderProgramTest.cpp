@@ -49,7 +49,7 @@ std::string makeClip(const std::string& path) {
     runner::VideoWriter writer(path, settings);
     if (!writer.open()) return writer.error();
     for (int i = 0; i < kFrames; ++i)
-        if (!writer.write(clipPicture(i), i + 1)) return writer.error();
+        if (!writer.write(clipPicture(i), i + 1, i / kRate)) return writer.error();
     return writer.finish() ? std::string() : writer.error();
 }
 
@@ -79,7 +79,7 @@ ProgramRun render(const std::string& arguments, const testfiles::TempFolder& fol
 
 std::vector<std::vector<std::uint8_t>> readAll(runner::VideoReader& reader) {
     std::vector<std::vector<std::uint8_t>> frames;
-    while (auto picture = reader.next()) frames.push_back(std::move(*picture));
+    while (auto picture = reader.next()) frames.push_back(std::move(picture->pixels));
     return frames;
 }
 
