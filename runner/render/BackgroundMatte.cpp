@@ -11,18 +11,31 @@ namespace {
 // The difference is found on a picture at most this wide: enough for a subject's outline, and
 // the subtractor's cost grows with every pixel.
 constexpr int kWorkWidth = 320;
-// How much of the previous frame's matte each new one keeps; higher is steadier but lags.
-constexpr double kSteadiness = 0.6;
+// How much of the previous frame's matte each new one keeps where the subject appears and where
+// it leaves: it comes in quickly, so that a moving subject is not cut, and goes slowly, so that
+// pixels the subtractor drops for a frame or two do not flicker at its edges.
+constexpr double kKeptWhereAppearing = 0.3;
+constexpr double kKeptWhereLeaving = 0.7;
 
 cv::Mat ellipse(int diameter) {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, {diameter, diameter});
 }
 
+// The share of the model's weight that counts as background. OpenCV's 0.9 lets a colour seen
+// for a few frames early on join the background, which eats into a subject that moves across
+// its own earlier place; at 0.7 the subject stays keyed until it has stood still much longer.
+constexpr double kBackgroundShare = 0.7;
+
+cv::Ptr<cv::BackgroundSubtractorMOG2> makeSubtractor() {
+    auto subtractor = cv::createBackgroundSubtractorMOG2(500, 16.0, false);
+    subtractor->setBackgroundRatio(kBackgroundShare);
+    return subtractor;
+}
+
 }  // namespace
 
 struct BackgroundMatte::Model {
-    cv::Ptr<cv::BackgroundSubtractorMOG2> subtractor =
-        cv::createBackgroundSubtractorMOG2(500, 16.0, false);
+    cv::Ptr<cv::BackgroundSubtractorMOG2> subtractor = makeSubtractor();
     cv::Size work;
     // The steadied matte at the work size, 0..1.
     cv::Mat steady;
@@ -64,10 +77,17 @@ std::optional<SourceFrame> BackgroundMatte::next() {
     cv::morphologyEx(foreground, foreground, cv::MORPH_CLOSE, ellipse(speck * 3));
     cv::Mat matte;
     foreground.convertTo(matte, CV_32F, 1.0 / 255.0);
-    if (model.steady.empty())
+    if (model.steady.empty()) {
         model.steady = matte;
-    else
-        cv::addWeighted(model.steady, kSteadiness, matte, 1.0 - kSteadiness, 0.0, model.steady);
+    } else {
+        const cv::Mat appearing = matte > model.steady;
+        cv::Mat quick;
+        cv::addWeighted(model.steady, kKeptWhereAppearing, matte, 1.0 - kKeptWhereAppearing, 0.0,
+                        quick);
+        cv::addWeighted(model.steady, kKeptWhereLeaving, matte, 1.0 - kKeptWhereLeaving, 0.0,
+                        model.steady);
+        quick.copyTo(model.steady, appearing);
+    }
     cv::Mat feathered;
     cv::GaussianBlur(model.steady, feathered, {0, 0}, speck * 0.7);
     cv::Mat alpha;
