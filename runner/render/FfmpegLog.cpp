@@ -1,6 +1,7 @@
 #include "runner/render/FfmpegLog.h"
 
 extern "C" {
+#include <libavutil/error.h>
 #include <libavutil/log.h>
 }
 
@@ -31,6 +32,12 @@ void printFfmpegLine(void* context, int level, const char* format, va_list argum
 }
 
 }  // namespace
+
+std::string ffmpegError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
 
 void routeFfmpegLog() {
     static std::once_flag once;

@@ -4,7 +4,12 @@
 // time, so the lines are written one at a time.
 #pragma once
 
+#include <string>
+
 namespace runner {
+
+// The text of an FFmpeg error code.
+std::string ffmpegError(int code);
 
 // Puts FFmpeg's log through ours; once per process, from any thread.
 void routeFfmpegLog();

@@ -4,19 +4,14 @@ extern "C" {
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
-#include <libavutil/error.h>
 #include <libavutil/frame.h>
 }
+
+#include "runner/render/FfmpegLog.h"
 
 namespace runner {
 
 namespace {
-
-std::string describe(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 std::string rational(AVRational value) {
     return std::to_string(value.num) + "/" + std::to_string(value.den);
@@ -54,7 +49,7 @@ bool FilterChain::build(const FrameFormat& format, const std::vector<std::string
         code = avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out",
                                             nullptr, nullptr, graph_);
     if (code < 0) {
-        error = describe(code);
+        error = ffmpegError(code);
         release();
         return false;
     }
@@ -76,7 +71,7 @@ bool FilterChain::build(const FrameFormat& format, const std::vector<std::string
         avfilter_inout_free(&outputs);
         if (code < 0 || !oneInOneOut) {
             error = "\"" + segment + "\": " +
-                    (code < 0 ? describe(code) : "it needs one open input and one open output");
+                    (code < 0 ? ffmpegError(code) : "it needs one open input and one open output");
             release();
             return false;
         }
@@ -84,7 +79,7 @@ bool FilterChain::build(const FrameFormat& format, const std::vector<std::string
     code = avfilter_link(last, lastPad, sink_, 0);
     if (code >= 0) code = avfilter_graph_config(graph_, nullptr);
     if (code < 0) {
-        error = describe(code);
+        error = ffmpegError(code);
         release();
         return false;
     }

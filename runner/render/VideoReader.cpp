@@ -5,7 +5,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/display.h>
-#include <libavutil/error.h>
 }
 
 #include <cmath>
@@ -18,12 +17,6 @@ extern "C" {
 namespace runner {
 
 namespace {
-
-std::string describe(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 std::string seconds(double value) {
     char text[32];
@@ -101,9 +94,9 @@ bool VideoReader::open(const std::string& path, const ReadSettings& settings) {
     path_ = path;
     settings_ = settings;
     if (const int code = avformat_open_input(&format_, path.c_str(), nullptr, nullptr); code < 0)
-        return failWith(describe(code));
+        return failWith(ffmpegError(code));
     if (const int code = avformat_find_stream_info(format_, nullptr); code < 0)
-        return failWith(describe(code));
+        return failWith(ffmpegError(code));
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream_ < 0) return failWith("it holds no video");
     const AVStream& stream = *format_->streams[stream_];
@@ -115,9 +108,9 @@ bool VideoReader::open(const std::string& path, const ReadSettings& settings) {
     packet_ = av_packet_alloc();
     if (!decoder_ || !frame_ || !filtered_ || !packet_) return failWith("out of memory");
     if (const int code = avcodec_parameters_to_context(decoder_, stream.codecpar); code < 0)
-        return failWith(describe(code));
+        return failWith(ffmpegError(code));
     if (const int code = avcodec_open2(decoder_, codec, nullptr); code < 0)
-        return failWith(describe(code));
+        return failWith(ffmpegError(code));
     if (decoder_->width <= 0 || decoder_->height <= 0) return failWith("its picture has no size");
     if (settings_.autorotate) upright_ = uprightFilters(stream);
 
@@ -203,7 +196,7 @@ bool VideoReader::receiveFrame() {
         if (received == 0) return true;
         if (received == AVERROR_EOF) return false;
         if (received != AVERROR(EAGAIN)) {
-            error_ = "cannot decode \"" + path_ + "\": " + describe(received);
+            error_ = "cannot decode \"" + path_ + "\": " + ffmpegError(received);
             return false;
         }
         if (draining_) return false;
@@ -220,7 +213,7 @@ bool VideoReader::receiveFrame() {
                 ++damagedPackets_;
             } else if (sent < 0 && sent != AVERROR(EAGAIN)) {
                 av_packet_unref(packet_);
-                error_ = "cannot decode \"" + path_ + "\": " + describe(sent);
+                error_ = "cannot decode \"" + path_ + "\": " + ffmpegError(sent);
                 return false;
             }
         }
@@ -254,7 +247,7 @@ bool VideoReader::filterFrame() {
         if (!buildChain(formatOf(*frame_))) return false;
     }
     if (const int code = chain_.push(frame_); code < 0) {
-        error_ = "cannot filter \"" + path_ + "\": " + describe(code);
+        error_ = "cannot filter \"" + path_ + "\": " + ffmpegError(code);
         return false;
     }
     return true;
@@ -317,7 +310,7 @@ std::optional<SourceFrame> VideoReader::next() {
             return picture;
         }
         if (pulled != AVERROR(EAGAIN) && pulled != AVERROR_EOF) {
-            error_ = "cannot filter \"" + path_ + "\": " + describe(pulled);
+            error_ = "cannot filter \"" + path_ + "\": " + ffmpegError(pulled);
             return std::nullopt;
         }
         if (pulled == AVERROR_EOF || !filterFrame()) break;

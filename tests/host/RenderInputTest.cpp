@@ -40,8 +40,23 @@ bool isRed(const std::uint8_t* rgba) {
     return rgba[0] > 180 && rgba[2] < 80 && rgba[3] == 255;
 }
 
-// Widths whose rows are no multiple of the scaler's vector size, extreme shapes and a scaled
-// output: each must convert without writing outside a buffer (the sanitiser build checks).
+// FFmpeg's scaler writes whole vectors, up to 56 bytes past the end of a picture whose rows are
+// no multiple of them. The address sanitiser cannot see writes from that uninstrumented library,
+// so outside the sanitiser build the program runs on glibc's checking allocator, which stops it
+// when anything past an allocation's end was touched.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PULSETRAIL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(PULSETRAIL_ADDRESS_SANITIZER)
+const std::string kCheckedAllocator;
+#else
+const std::string kCheckedAllocator = "LD_PRELOAD=libc_malloc_debug.so.0 MALLOC_CHECK_=3";
+#endif
+
+// Widths whose rows are no multiple of the scaler's vector size, extreme shapes and scaled
+// outputs: each must convert without writing outside a buffer.
 TEST_F(RenderInputTest, EveryPictureSizeRenders) {
     struct Case {
         std::uint32_t width;
@@ -64,7 +79,7 @@ TEST_F(RenderInputTest, EveryPictureSizeRenders) {
         const std::string out = path(name + ".mov");
         const ProgramRun run = render(
             "--input " + clip + " --out " + out + (c.size.empty() ? "" : " --size " + c.size),
-            folder_);
+            folder_, kCheckedAllocator);
         ASSERT_EQ(run.status, 0) << run.errors;
         runner::VideoReader reader;
         ASSERT_TRUE(reader.open(out)) << reader.error();
