@@ -67,8 +67,9 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
                     "FFmpeg filter graph applied to the input before the effect, e.g. "
                     "\"hflip,eq=contrast=1.2\"")
         ->type_name("GRAPH");
-    app->add_flag("!--no-autorotate", options.autorotate,
-                  "keep the stored picture instead of turning it as its rotation metadata says");
+    app->add_flag_callback(
+        "--no-autorotate", [&options] { options.autorotate = false; },
+        "keep the stored picture instead of turning it as its rotation metadata says");
     app->add_option("--param", options.parameters,
                     "Name=Value for a parameter; options take a label or an index, e.g. "
                     "--param Material=Sparks (repeatable)")
@@ -96,7 +97,7 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
                 return Background::parse(text) ? std::string() : "give black, #rrggbb or checker";
             },
             "COLOUR");
-    app->add_flag("--quiet", options.quiet, "no progress line");
+    app->add_flag("--quiet", options.quiet, "no progress line and no messages from FFmpeg itself");
     app->add_flag("--stats", options.stats,
                   "print frames per second and the plugin's share of the time at the end");
     return app;

@@ -269,7 +269,9 @@ SourceFrame VideoReader::convert(const AVFrame& frame) const {
 
 void VideoReader::noteEarlyEnd() {
     const AVStream& stream = *format_->streams[stream_];
-    if (frameCount_ > 0 && decoded_ < frameCount_) {
+    // An edit list may hide a frame or two that the header still counts.
+    constexpr int kHiddenFrames = 2;
+    if (frameCount_ > 0 && decoded_ + kHiddenFrames < frameCount_) {
         warning_ = "\"" + path_ + "\" ended after " + std::to_string(decoded_) + " of its " +
                    std::to_string(frameCount_) + " frames; it may be cut short or damaged";
         return;
