@@ -184,6 +184,8 @@ bool VideoWriter::write(std::vector<std::uint8_t> picture, int, double seconds) 
     std::vector<std::uint8_t> pixels = keepsAlpha_ ? straightAlpha(picture) : std::move(picture);
     if (!keepsAlpha_) settings_.background.composite(pixels, settings_.width);
     flipRows(pixels, settings_.width, settings_.height);
+    // The scaler reads whole vectors, past the end of a picture only a few pixels wide.
+    pixels.resize(pixels.size() + AV_INPUT_BUFFER_PADDING_SIZE);
     if (const int code = av_frame_make_writable(frame_); code < 0) return fail(describe(code));
     const std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(settings_.width * 4), 0, 0, 0};
