@@ -6,9 +6,10 @@ packages=(
     cmake g++ make pkg-config
     libglew-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libpng-dev libgtest-dev glslang-tools clang-format
-    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+    libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev
     libcli11-dev nlohmann-json3-dev
-    ffmpeg  # the program: the renderer tests' clips, the clip benchmark's comparison
+    libopencv-video-dev  # the background matte (with its core and imgproc modules)
+    ffmpeg  # the program: the renderer tests' clips and the clip benchmark's comparison
     clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
 )
 # `install-deps.sh windows`: the Windows cross-build's packages instead (dpkg-dev unpacks sources);

@@ -1,5 +1,5 @@
-// The host clock for one frame of a fixed-rate render: seconds since the start and the position
-// in the current bar (4 beats to the bar) at a steady tempo.
+// The host clock for one frame: seconds since the start and the position in the current bar
+// (4 beats to the bar) at a steady tempo.
 #pragma once
 
 namespace runner {
@@ -10,7 +10,9 @@ struct FrameTime {
     // Fraction of the current bar, 0 <= barPhase < 1.
     float barPhase = 0.0f;
 
+    // Frame `frameIndex` of a fixed-rate render.
     static FrameTime at(int frameIndex, double framesPerSecond, float bpm);
+    static FrameTime atSeconds(double seconds, float bpm);
 };
 
 }  // namespace runner

@@ -76,15 +76,15 @@ bool AudioTrack::fail(const std::string& why) {
 
 bool AudioTrack::open(const std::string& input, const std::filesystem::path& output,
                       double startSeconds) {
-    quietFfmpegLog();
+    routeFfmpegLog();
     path_ = input;
     const AVOutputFormat* container =
         av_guess_format(nullptr, output.filename().string().c_str(), nullptr);
     if (!container || container->audio_codec == AV_CODEC_ID_NONE) return false;
     if (const int code = avformat_open_input(&format_, input.c_str(), nullptr, nullptr); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(ffmpegError(code));
     if (const int code = avformat_find_stream_info(format_, nullptr); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(ffmpegError(code));
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (stream_ < 0) return false;
     const AVStream& stream = *format_->streams[stream_];
@@ -104,10 +104,10 @@ bool AudioTrack::open(const std::string& input, const std::filesystem::path& out
     decoder_ = avcodec_alloc_context3(decoder);
     if (!decoder_) return fail("out of memory");
     if (const int code = avcodec_parameters_to_context(decoder_, stream.codecpar); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(ffmpegError(code));
     decoder_->pkt_timebase = stream.time_base;
     if (const int code = avcodec_open2(decoder_, decoder, nullptr); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(ffmpegError(code));
     return openEncoder(*stream.codecpar, *container);
 }
 
@@ -124,14 +124,14 @@ bool AudioTrack::openEncoder(const AVCodecParameters& input, const AVOutputForma
     if (container.flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int code = avcodec_open2(encoder_, codec, nullptr); code < 0)
         return fail("cannot open the " + std::string(codec->name) +
-                    " encoder: " + describeFfmpegError(code));
+                    " encoder: " + ffmpegError(code));
     parameters_ = avcodec_parameters_alloc();
     decoded_ = av_frame_alloc();
     converted_ = av_frame_alloc();
     samples_ = av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, 4096);
     if (!parameters_ || !decoded_ || !converted_ || !samples_) return fail("out of memory");
     if (const int code = avcodec_parameters_from_context(parameters_, encoder_); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(ffmpegError(code));
     timeBase_[0] = encoder_->time_base.num;
     timeBase_[1] = encoder_->time_base.den;
     return true;
@@ -215,7 +215,7 @@ bool AudioTrack::decodeMore() {
     av_channel_layout_copy(&converted_->ch_layout, &encoder_->ch_layout);
     const int code = swr_convert_frame(resampler_, converted_, decoded_);
     av_frame_unref(decoded_);
-    if (code < 0) return fail(describeFfmpegError(code));
+    if (code < 0) return fail(ffmpegError(code));
     if (av_audio_fifo_write(samples_, reinterpret_cast<void**>(converted_->data),
                             converted_->nb_samples) < 0)
         return fail("out of memory");
@@ -265,7 +265,7 @@ bool AudioTrack::encodeUntil(double seconds, bool last, const PacketWriter& writ
 
 bool AudioTrack::sendFrame(AVFrame* frame, const PacketWriter& write) {
     if (const int code = avcodec_send_frame(encoder_, frame); code < 0)
-        return fail(describeFfmpegError(code));
+        return fail(ffmpegError(code));
     AVPacket* packet = av_packet_alloc();
     if (!packet) return fail("out of memory");
     bool written = true;
@@ -273,7 +273,7 @@ bool AudioTrack::sendFrame(AVFrame* frame, const PacketWriter& write) {
         const int received = avcodec_receive_packet(encoder_, packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
         if (received < 0) {
-            written = fail(describeFfmpegError(received));
+            written = fail(ffmpegError(received));
             break;
         }
         written = write(*packet);

@@ -4,8 +4,8 @@
 
 namespace runner {
 
-std::optional<std::vector<std::uint8_t>> DemoSceneSource::next() {
-    return DemoScene::render(frame_++, width_, height_);
+std::optional<SourceFrame> DemoSceneSource::next() {
+    return SourceFrame{DemoScene::render(frame_++, width_, height_), std::nullopt};
 }
 
 }  // namespace runner

@@ -8,7 +8,7 @@ namespace runner {
 class DemoSceneSource : public FrameSource {
 public:
     DemoSceneSource(std::uint32_t width, std::uint32_t height) : width_(width), height_(height) {}
-    std::optional<std::vector<std::uint8_t>> next() override;
+    std::optional<SourceFrame> next() override;
     double framesPerSecond() const override { return 0.0; }
     int frameCount() const override { return 0; }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "runner/render/VideoReader.h"
-
 namespace runner {
 
-bool ImageFolderSource::open(const std::filesystem::path& folder) {
+bool ImageFolderSource::open(const std::filesystem::path& folder, const ReadSettings& settings) {
+    settings_ = settings;
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
         if (entry.is_regular_file() && entry.path().extension() == ".png")
@@ -24,7 +23,7 @@ bool ImageFolderSource::open(const std::filesystem::path& folder) {
 
 bool ImageFolderSource::readSize(std::uint32_t& width, std::uint32_t& height) {
     VideoReader first;
-    if (!first.open(files_.front().string())) {
+    if (!first.open(files_.front().string(), settings_)) {
         error_ = first.error();
         return false;
     }
@@ -38,17 +37,17 @@ void ImageFolderSource::setOutputSize(std::uint32_t width, std::uint32_t height)
     height_ = height;
 }
 
-std::optional<std::vector<std::uint8_t>> ImageFolderSource::next() {
+std::optional<SourceFrame> ImageFolderSource::next() {
     if (nextFile_ >= files_.size()) return std::nullopt;
     VideoReader picture;
-    if (!picture.open(files_[nextFile_++].string())) {
+    if (!picture.open(files_[nextFile_++].string(), settings_)) {
         error_ = picture.error();
         return std::nullopt;
     }
     picture.setOutputSize(width_, height_);
-    auto pixels = picture.next();
-    if (!pixels) error_ = picture.error();
-    return pixels;
+    auto frame = picture.next();
+    if (!frame) error_ = picture.error();
+    return frame;
 }
 
 }  // namespace runner

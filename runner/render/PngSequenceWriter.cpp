@@ -87,7 +87,7 @@ bool PngSequenceWriter::open() {
     return true;
 }
 
-bool PngSequenceWriter::write(std::vector<std::uint8_t> picture, int number) {
+bool PngSequenceWriter::write(std::vector<std::uint8_t> picture, int number, double) {
     std::vector<char> name(pattern_.size() + 32);
     std::snprintf(name.data(), name.size(), pattern_.c_str(), number);
     if (!writer_.write((temporary_.path() / name.data()).string(), picture, width_, height_)) {

@@ -24,7 +24,7 @@ public:
     PngSequenceWriter& operator=(const PngSequenceWriter&) = delete;
 
     bool open() override;
-    bool write(std::vector<std::uint8_t> picture, int number) override;
+    bool write(std::vector<std::uint8_t> picture, int number, double seconds) override;
     bool finish() override;
     std::string target() const override { return (folder_ / pattern_).string(); }
 

@@ -64,6 +64,36 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
            },
            "output size WxH (default: the input's, 640x360 for the demo scene)")
         ->type_name("WxH");
+    app->add_option_function<std::string>(
+           "--fit",
+           [&options](const std::string& text) {
+               const auto fit = parseFit(text);
+               if (!fit) throw CLI::ValidationError("--fit", "give stretch, pad or crop");
+               options.fit = *fit;
+           },
+           "how the input meets a --size of another shape: stretch it, pad it with "
+           "transparent bars (default) or crop it")
+        ->type_name("stretch|pad|crop");
+    app->add_option_function<std::string>(
+           "--matte",
+           [&options](const std::string& text) {
+               std::string why;
+               const auto matte = Matte::parse(text, why);
+               if (!matte) throw CLI::ValidationError("--matte", why);
+               options.matte = *matte;
+           },
+           "give an opaque input alpha, so that trails show around the subject: "
+           "luma[:THRESHOLD[:SOFTNESS]] keys a dark (threshold below 0.5) or light "
+           "background, chroma:COLOR[:SIMILARITY[:BLEND]] keys a colour, background keys "
+           "what a fixed camera always sees")
+        ->type_name("KIND[:...]");
+    app->add_option("--vf", options.filterGraph,
+                    "FFmpeg filter graph applied to the input before the effect, e.g. "
+                    "\"hflip,eq=contrast=1.2\"")
+        ->type_name("GRAPH");
+    app->add_flag_callback(
+        "--no-autorotate", [&options] { options.autorotate = false; },
+        "keep the stored picture instead of turning it as its rotation metadata says");
     app->add_option("--param", options.parameters,
                     "Name=Value for a parameter; options take a label or an index, e.g. "
                     "--param Material=Sparks (repeatable)")
@@ -97,7 +127,7 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
                 return Background::parse(text) ? std::string() : "give black, #rrggbb or checker";
             },
             "COLOUR");
-    app->add_flag("--quiet", options.quiet, "no progress line");
+    app->add_flag("--quiet", options.quiet, "no progress line and no messages from FFmpeg itself");
     app->add_flag("--stats", options.stats,
                   "print frames per second and the plugin's share of the time at the end");
     app->add_flag("--version", options.version, "print the program's version and exit");

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "runner/render/Matte.h"
+#include "runner/render/PictureFit.h"
+
 namespace runner {
 
 struct RenderOptions {
@@ -15,6 +18,14 @@ struct RenderOptions {
     // Output size; 0x0 takes the input's size (640x360 for the demo scene).
     unsigned width = 0;
     unsigned height = 0;
+    // How the input meets an output size of another shape.
+    Fit fit = Fit::Pad;
+    // Turn the input upright as its display matrix says.
+    bool autorotate = true;
+    // A libavfilter graph applied to the input before the effect; empty for none.
+    std::string filterGraph;
+    // Gives an opaque input the alpha that makes trails show.
+    Matte matte;
     // "Name=Value" texts, resolved against the plugin's parameters once it is loaded; applied
     // after the preset's.
     std::vector<std::string> parameters;

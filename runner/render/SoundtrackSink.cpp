@@ -25,14 +25,14 @@ bool SoundtrackSink::open() {
     return video_->open() || failWith("");
 }
 
-bool SoundtrackSink::write(std::vector<std::uint8_t> picture, int number) {
-    if (!video_->write(std::move(picture), number)) return failWith("");
-    last_ = number;
-    return sound_->writeUntil(number * secondsPerFrame_, intoVideo_) || failWith(sound_->error());
+bool SoundtrackSink::write(std::vector<std::uint8_t> picture, int number, double seconds) {
+    if (!video_->write(std::move(picture), number, seconds)) return failWith("");
+    end_ = seconds + secondsPerFrame_;
+    return sound_->writeUntil(end_, intoVideo_) || failWith(sound_->error());
 }
 
 bool SoundtrackSink::finish() {
-    if (!sound_->finish(last_ * secondsPerFrame_, intoVideo_)) return failWith(sound_->error());
+    if (!sound_->finish(end_, intoVideo_)) return failWith(sound_->error());
     return video_->finish() || failWith("");
 }
 

@@ -11,14 +11,14 @@ namespace runner {
 
 class SoundtrackSink : public FrameSink {
 public:
-    // Picture `number` ends `secondsPerFrame` times `number` into the sound's span.
+    // A picture shown at `seconds` lasts until `secondsPerFrame` later; the sound is cut there.
     SoundtrackSink(std::unique_ptr<VideoWriter> video, std::unique_ptr<AudioTrack> sound,
                    double secondsPerFrame);
     SoundtrackSink(const SoundtrackSink&) = delete;
     SoundtrackSink& operator=(const SoundtrackSink&) = delete;
 
     bool open() override;
-    bool write(std::vector<std::uint8_t> picture, int number) override;
+    bool write(std::vector<std::uint8_t> picture, int number, double seconds) override;
     bool finish() override;
     std::string target() const override { return video_->target(); }
 
@@ -29,7 +29,7 @@ private:
     std::unique_ptr<AudioTrack> sound_;
     double secondsPerFrame_;
     AudioTrack::PacketWriter intoVideo_;
-    int last_ = 0;
+    double end_ = 0.0;  // the end of the last picture written
 };
 
 }  // namespace runner

@@ -24,7 +24,7 @@ bool ThreadedSink::open() {
 void ThreadedSink::writeAll() {
     while (auto item = pictures_.pop()) {
         if (abandoned_) return;
-        if (!sink_->write(std::move(item->picture), item->number)) {
+        if (!sink_->write(std::move(item->picture), item->number, item->seconds)) {
             failed_ = true;
             // Refuses the producer's next picture, which then reports this failure.
             pictures_.close();
@@ -33,10 +33,10 @@ void ThreadedSink::writeAll() {
     }
 }
 
-bool ThreadedSink::write(std::vector<std::uint8_t> picture, int number) {
+bool ThreadedSink::write(std::vector<std::uint8_t> picture, int number, double seconds) {
     // Only the writer closes the queue while pictures are still being written, and only after
     // a failure; the sink's message is complete by then.
-    if (!pictures_.push({std::move(picture), number})) {
+    if (!pictures_.push({std::move(picture), number, seconds})) {
         stop();
         return failWithSinkError();
     }

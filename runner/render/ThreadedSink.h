@@ -23,7 +23,7 @@ public:
 
     // Opens the wrapped sink on the calling thread, then starts the writer.
     bool open() override;
-    bool write(std::vector<std::uint8_t> picture, int number) override;
+    bool write(std::vector<std::uint8_t> picture, int number, double seconds) override;
     // Writes what is waiting, then completes the output on the calling thread.
     bool finish() override;
     std::string target() const override { return sink_->target(); }
@@ -32,6 +32,7 @@ private:
     struct NumberedPicture {
         std::vector<std::uint8_t> picture;
         int number;
+        double seconds;
     };
 
     void writeAll();

@@ -6,25 +6,29 @@ ThreadedSource::ThreadedSource(std::unique_ptr<FrameSource> source, std::size_t 
     : source_(std::move(source)),
       framesPerSecond_(source_->framesPerSecond()),
       frameCount_(source_->frameCount()),
-      pictures_(depth),
+      frames_(depth),
       reader_(&ThreadedSource::read, this) {}
 
 ThreadedSource::~ThreadedSource() {
-    pictures_.close();
+    frames_.close();
     reader_.join();
 }
 
 void ThreadedSource::read() {
-    while (auto picture = source_->next())
-        if (!pictures_.push(std::move(*picture))) return;
-    // The source's error is set before the close, which the consumer sees after its last pop.
-    pictures_.close();
+    while (auto frame = source_->next())
+        if (!frames_.push(std::move(*frame))) return;
+    // The source's error and warning are set before the close, which the consumer sees after
+    // its last pop.
+    frames_.close();
 }
 
-std::optional<std::vector<std::uint8_t>> ThreadedSource::next() {
-    auto picture = pictures_.pop();
-    if (!picture) error_ = source_->error();
-    return picture;
+std::optional<SourceFrame> ThreadedSource::next() {
+    auto frame = frames_.pop();
+    if (!frame) {
+        error_ = source_->error();
+        warning_ = source_->warning();
+    }
+    return frame;
 }
 
 }  // namespace runner

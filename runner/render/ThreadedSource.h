@@ -19,7 +19,7 @@ public:
     ThreadedSource(const ThreadedSource&) = delete;
     ThreadedSource& operator=(const ThreadedSource&) = delete;
 
-    std::optional<std::vector<std::uint8_t>> next() override;
+    std::optional<SourceFrame> next() override;
     double framesPerSecond() const override { return framesPerSecond_; }
     int frameCount() const override { return frameCount_; }
 
@@ -29,7 +29,7 @@ private:
     std::unique_ptr<FrameSource> source_;
     double framesPerSecond_;
     int frameCount_;
-    BoundedQueue<std::vector<std::uint8_t>> pictures_;
+    BoundedQueue<SourceFrame> frames_;
     std::thread reader_;
 };
 

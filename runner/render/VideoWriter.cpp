@@ -11,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "runner/render/FfmpegLog.h"
 #include "runner/render/PictureRows.h"
@@ -147,8 +148,11 @@ bool VideoWriter::openEncoder(const std::string& extension) {
     encoder_->width = static_cast<int>(settings_.width);
     encoder_->height = static_cast<int>(settings_.height);
     encoder_->pix_fmt = pixels;
-    encoder_->time_base = av_inv_q(rate);
+    encoder_->time_base = settings_.timeBase
+                              ? AVRational{settings_.timeBase->first, settings_.timeBase->second}
+                              : av_inv_q(rate);
     encoder_->framerate = rate;
+    frameTicks_ = std::max<std::int64_t>(av_rescale_q(1, av_inv_q(rate), encoder_->time_base), 1);
     if (format_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (settings_.crf) {
@@ -210,7 +214,7 @@ bool VideoWriter::writeAudioPacket(AVPacket& packet) {
 }
 
 bool VideoWriter::open() {
-    quietFfmpegLog();
+    routeFfmpegLog();
     const std::string extension = lowerExtension(path_);
     const ContainerDefaults* container = containerFor(extension);
     if (!container) return fail("unknown kind of file; name it .mp4, .mov, .webm or .gif");
@@ -234,6 +238,9 @@ bool VideoWriter::drain(bool flushing) {
         const int received = avcodec_receive_packet(encoder_, packet_);
         if (received == AVERROR(EAGAIN) || (flushing && received == AVERROR_EOF)) return true;
         if (received < 0) return fail(describe(received));
+        // Encoders leave the duration out where the time base is finer than a frame; the last
+        // picture would then end the clip at its start.
+        if (packet_->duration == 0) packet_->duration = frameTicks_;
         av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         if (const int code = av_interleaved_write_frame(format_, packet_); code < 0)
@@ -241,15 +248,21 @@ bool VideoWriter::drain(bool flushing) {
     }
 }
 
-bool VideoWriter::write(std::vector<std::uint8_t> picture, int) {
+bool VideoWriter::write(std::vector<std::uint8_t> picture, int, double seconds) {
     std::vector<std::uint8_t> pixels = keepsAlpha_ ? straightAlpha(picture) : std::move(picture);
     if (!keepsAlpha_) settings_.background.composite(pixels, settings_.width);
     flipRows(pixels, settings_.width, settings_.height);
+    // The scaler reads whole vectors, past the end of a picture only a few pixels wide.
+    pixels.resize(pixels.size() + AV_INPUT_BUFFER_PADDING_SIZE);
     if (const int code = av_frame_make_writable(frame_); code < 0) return fail(describe(code));
     const std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(settings_.width * 4), 0, 0, 0};
     sws_scale(scaler_, planes, strides, 0, encoder_->height, frame_->data, frame_->linesize);
-    frame_->pts = nextPts_++;
+    // Each frame keeps its own time; timestamps must still rise for the encoder.
+    frame_->pts =
+        std::max<std::int64_t>(std::llround(seconds / av_q2d(encoder_->time_base)), nextPts_);
+    nextPts_ = frame_->pts + 1;
+    lastPts_ = frame_->pts;
     if (const int code = avcodec_send_frame(encoder_, frame_); code < 0)
         return fail(describe(code));
     return drain(false);
@@ -264,8 +277,8 @@ bool VideoWriter::finish() {
     if (std::string(format_->oformat->name) == "gif" && nextPts_ > 0) {
         const AVRational hundredths = {1, 100};
         av_opt_set_int(format_->priv_data, "final_delay",
-                       av_rescale_q(nextPts_, encoder_->time_base, hundredths) -
-                           av_rescale_q(nextPts_ - 1, encoder_->time_base, hundredths),
+                       av_rescale_q(lastPts_ + frameTicks_, encoder_->time_base, hundredths) -
+                           av_rescale_q(lastPts_, encoder_->time_base, hundredths),
                        0);
     }
     if (const int code = av_write_trailer(format_); code < 0) return fail(describe(code));

@@ -26,6 +26,9 @@ struct VideoSettings {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     double framesPerSecond = 30.0;
+    // Seconds per tick of the output's timestamps as {numerator, denominator}, so that the times
+    // of the input's frames are kept exactly; unset for one tick per frame at framesPerSecond.
+    std::optional<std::pair<int, int>> timeBase;
     // Encoder name to use instead of the container's default; empty for the default.
     std::string codec;
     // Constant rate factor for encoders that take one; unset for the encoder's own default.
@@ -47,7 +50,7 @@ public:
     VideoWriter& operator=(const VideoWriter&) = delete;
 
     bool open() override;
-    bool write(std::vector<std::uint8_t> picture, int number) override;
+    bool write(std::vector<std::uint8_t> picture, int number, double seconds) override;
     bool finish() override;
     std::string target() const override { return path_.string(); }
 
@@ -76,6 +79,9 @@ private:
     SwsContext* scaler_ = nullptr;
     bool keepsAlpha_ = false;
     std::int64_t nextPts_ = 0;
+    std::int64_t lastPts_ = 0;
+    // One frame at the nominal rate, in the encoder's time base: the last picture's duration.
+    std::int64_t frameTicks_ = 1;
     AVCodecParameters* audioParameters_ = nullptr;
     int audioTimeBase_[2] = {0, 1};
     AVStream* audioStream_ = nullptr;

@@ -14,7 +14,10 @@
 #include "runner/host/ParameterSetting.h"
 #include "runner/host/PluginLibrary.h"
 #include "runner/render/AudioTrack.h"
+#include "runner/render/BackgroundMatte.h"
 #include "runner/render/DemoSceneSource.h"
+#include "runner/render/FfmpegLog.h"
+#include "runner/render/FrameTimeline.h"
 #include "runner/render/ImageFolderSource.h"
 #include "runner/render/OutputCheck.h"
 #include "runner/render/ParameterListing.h"
@@ -66,16 +69,31 @@ struct Input {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     double framesPerSecond = kDefaultFramesPerSecond;
+    // Seconds per tick of the input's timestamps, {numerator, denominator}; unset when its frames
+    // carry no times or are retimed with --fps.
+    std::optional<std::pair<int, int>> timeBase;
     // 0 renders until the input ends.
     int frames = 0;
 };
 
-std::unique_ptr<runner::FrameSource> openFile(const runner::RenderOptions& options,
-                                              std::uint32_t& width, std::uint32_t& height,
-                                              int& frames, std::string& error) {
+runner::ReadSettings readSettings(const runner::RenderOptions& options) {
+    runner::ReadSettings settings;
+    settings.autorotate = options.autorotate;
+    settings.filterGraph = options.filterGraph;
+    settings.keyFilter = options.matte.keyFilter();
+    settings.fit = options.fit;
+    return settings;
+}
+
+std::unique_ptr<runner::FrameSource> openFile(const runner::RenderOptions& options, Input& input,
+                                              std::string& error) {
+    std::uint32_t& width = input.width;
+    std::uint32_t& height = input.height;
+    int& frames = input.frames;
     if (std::filesystem::is_directory(options.input)) {
         auto folder = std::make_unique<runner::ImageFolderSource>();
-        if (!folder->open(options.input) || !folder->readSize(width, height)) {
+        if (!folder->open(options.input, readSettings(options)) ||
+            !folder->readSize(width, height)) {
             error = folder->error();
             return nullptr;
         }
@@ -87,7 +105,7 @@ std::unique_ptr<runner::FrameSource> openFile(const runner::RenderOptions& optio
         return folder;
     }
     auto reader = std::make_unique<runner::VideoReader>();
-    if (!reader->open(options.input)) {
+    if (!reader->open(options.input, readSettings(options))) {
         error = reader->error();
         return nullptr;
     }
@@ -97,6 +115,7 @@ std::unique_ptr<runner::FrameSource> openFile(const runner::RenderOptions& optio
     frames = reader->isStill()          ? kDefaultFrames
              : reader->frameCount() > 0 ? reader->frameCount() - options.start
                                         : 0;
+    if (options.fps == 0.0) input.timeBase = reader->timeBase();
     return reader;
 }
 
@@ -108,12 +127,15 @@ std::optional<Input> openInput(const runner::RenderOptions& options, std::string
         input.source = std::make_unique<runner::DemoSceneSource>(input.width, input.height);
         input.frames = kDefaultFrames;
     } else {
-        input.source = openFile(options, input.width, input.height, input.frames, error);
+        input.source = openFile(options, input, error);
         if (!input.source) return std::nullopt;
         if (options.width) {
             input.width = options.width;
             input.height = options.height;
         }
+        if (options.matte.kind == runner::Matte::Kind::Background)
+            input.source = std::make_unique<runner::BackgroundMatte>(std::move(input.source),
+                                                                     input.width, input.height);
         if (input.source->framesPerSecond() > 0.0)
             input.framesPerSecond = input.source->framesPerSecond();
     }
@@ -167,6 +189,7 @@ std::unique_ptr<runner::FrameSink> makeWriter(const runner::RenderOptions& optio
         settings.height = input.height;
         // Writing every K-th frame keeps the clip's pace.
         settings.framesPerSecond = input.framesPerSecond / options.every;
+        settings.timeBase = input.timeBase;
         settings.codec = options.codec;
         settings.crf = options.crf;
         settings.background = *runner::Background::parse(options.background);
@@ -218,6 +241,12 @@ std::optional<std::vector<runner::ParameterSetting>> resolveSettings(
     return settings;
 }
 
+bool isOpaque(const std::vector<std::uint8_t>& pixels) {
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+        if (pixels[alpha] != 255) return false;
+    return true;
+}
+
 // Plays the input through the started session into the output. Returns the exit code.
 int renderFrames(const runner::RenderOptions& options, Input& input, runner::FrameSink& output,
                  runner::EffectSession& session, const runner::HostDriver& driver,
@@ -225,8 +254,10 @@ int renderFrames(const runner::RenderOptions& options, Input& input, runner::Fra
     using Stage = runner::RenderStats::Stage;
     runner::ProgressLine progress(!options.quiet, input.frames);
     runner::RenderStats stats;
+    runner::FrameTimeline timeline(input.framesPerSecond, !input.timeBase);
     int rendered = 0;
     int written = 0;
+    double firstWritten = 0.0;
     while (input.frames == 0 || rendered < input.frames) {
         if (const int signal = runner::stopSignal()) {
             progress.finish();
@@ -235,24 +266,34 @@ int renderFrames(const runner::RenderOptions& options, Input& input, runner::Fra
         const auto picture = stats.measure(Stage::Input, [&] { return input.source->next(); });
         if (!picture) {
             if (!input.source->error().empty()) return fail(input.source->error());
+            if (!input.source->warning().empty()) warn(input.source->warning());
             break;
         }
+        if (rendered == 0 && options.matte.kind == runner::Matte::Kind::None &&
+            isOpaque(picture->pixels))
+            warn(
+                "the input is opaque everywhere, and trails show only where it is transparent; "
+                "give the subject alpha with --matte luma, chroma:COLOR or background");
         for (const runner::ParameterSetting& setting : settings) {
             if (driver.setParameter(session.instance(), setting.index, setting.value) !=
                 ffgl::kSuccess)
                 return fail("the plugin refused parameter " + std::to_string(setting.index));
         }
-        const auto time = runner::FrameTime::at(rendered, input.framesPerSecond, options.bpm);
+        const double seconds = timeline.place(picture->seconds);
+        const auto time = runner::FrameTime::atSeconds(seconds, options.bpm);
         const FFUInt32 result = stats.measure(Stage::Plugin, [&] {
-            return session.renderFrame(*picture, input.width, input.height, time);
+            return session.renderFrame(picture->pixels, input.width, input.height, time);
         });
         if (result != ffgl::kSuccess)
             return fail(session.error() + " (frame " + std::to_string(rendered + 1) + ")");
         ++rendered;
         if (rendered % options.every == 0) {
             auto frame = stats.measure(Stage::Plugin, [&] { return session.readOutput(); });
-            if (!stats.measure(Stage::Output,
-                               [&] { return output.write(std::move(frame), rendered); }))
+            // The output starts at its first written frame.
+            if (written == 0) firstWritten = seconds;
+            if (!stats.measure(Stage::Output, [&] {
+                    return output.write(std::move(frame), rendered, seconds - firstWritten);
+                }))
                 return fail(output.error());
             ++written;
         }
@@ -318,6 +359,9 @@ int run(const runner::RenderOptions& options) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // FFmpeg stays silent while the options are read; our own messages name what is wrong.
+    runner::routeFfmpegLog();
+    runner::setFfmpegLogQuiet(true);
     std::string error;
     const auto options = runner::RenderOptions::parse(arguments, PULSETRAIL_PLUGIN_PATH, error);
     if (!options) {
@@ -334,5 +378,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     runner::installStopSignals();
+    runner::setFfmpegLogQuiet(options->quiet);
     return run(*options);
 }

@@ -62,8 +62,15 @@ std::vector<StreamFacts> probeStreams(const std::string& path) {
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
-    for (std::size_t i = 0; i < streams.size(); ++i)
-        if (streams[i].packets > 0) streams[i].seconds = last[i] - first[i];
+    // The container's own length of a stream where it has one (packets of a stream whose time
+    // base is finer than a frame may carry no duration), else the span of its packets.
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const AVStream& stream = *input.format->streams[i];
+        if (stream.duration > 0)
+            streams[i].seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+        else if (streams[i].packets > 0)
+            streams[i].seconds = last[i] - first[i];
+    }
     return streams;
 }
 

@@ -21,6 +21,15 @@ extern char** environ;
 namespace hosttest {
 namespace {
 
+// The renderer's standard error less its hint about an opaque input, which every clip made here
+// draws.
+std::string withoutOpaqueHint(const std::string& errors) {
+    const std::string hint = "pulsetrail_render: warning: the input is opaque everywhere";
+    if (!errors.starts_with(hint)) return errors;
+    const std::size_t end = errors.find('\n');
+    return end == std::string::npos ? "" : errors.substr(end + 1);
+}
+
 // pulsetrail_render --quiet with the given arguments, running beside the test.
 class RenderProcess {
 public:
@@ -241,7 +250,8 @@ TEST_F(RenderOutputTest, VideoOutputsKeepTheInputsSoundCutToTheRenderedFrames) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const Finished run = render(arguments);
         ASSERT_EQ(run.status, 0) << run.errors;
-        EXPECT_EQ(run.errors, "");
+        // The clip is opaque, which the renderer points out; nothing else may be said.
+        EXPECT_EQ(withoutOpaqueHint(run.errors), "");
         const auto streams = probeStreams(folder_ / c.output);
         ASSERT_EQ(streams.size(), c.codec.empty() ? 1u : 2u);
         EXPECT_TRUE(streams[0].video);

@@ -1,7 +1,6 @@
 // The renderer program end to end: clips made here with the renderer's own writer go through
 // pulsetrail_render and are read back with its reader.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../TempFolder.h"
+#include "RenderRun.h"
 #include "runner/render/PictureRows.h"
 #include "runner/render/PngWriter.h"
 #include "runner/render/VideoReader.h"
@@ -49,44 +49,8 @@ std::string makeClip(const std::string& path) {
     runner::VideoWriter writer(path, settings);
     if (!writer.open()) return writer.error();
     for (int i = 0; i < kFrames; ++i)
-        if (!writer.write(clipPicture(i), i + 1)) return writer.error();
+        if (!writer.write(clipPicture(i), i + 1, i / kRate)) return writer.error();
     return writer.finish() ? std::string() : writer.error();
-}
-
-struct ProgramRun {
-    int status = -1;
-    std::string errors;
-};
-
-// `environment` holds extra NAME=VALUE settings for the program.
-ProgramRun render(const std::string& arguments, const testfiles::TempFolder& folder,
-                  const std::string& environment = "") {
-    const std::string errorsPath = folder / "stderr.txt";
-    // In the sanitiser build the child's exit leaves small allocations of the driver and codec
-    // libraries, which are built without frame pointers and so cannot be suppressed by name; leaks
-    // of our own code are checked in this process.
-    const std::string command =
-        std::string("EGL_PLATFORM=surfaceless ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") +
-        environment + " " + PULSETRAIL_RENDER_PATH + " --quiet " + arguments + " > /dev/null 2> " +
-        errorsPath;
-    ProgramRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream errors(errorsPath);
-    run.errors.assign(std::istreambuf_iterator<char>(errors), {});
-    return run;
-}
-
-std::vector<std::vector<std::uint8_t>> readAll(runner::VideoReader& reader) {
-    std::vector<std::vector<std::uint8_t>> frames;
-    while (auto picture = reader.next()) frames.push_back(std::move(*picture));
-    return frames;
-}
-
-std::vector<std::vector<std::uint8_t>> readAll(const std::string& path) {
-    runner::VideoReader reader;
-    EXPECT_TRUE(reader.open(path)) << reader.error();
-    return readAll(reader);
 }
 
 std::string contents(const std::filesystem::path& path) {

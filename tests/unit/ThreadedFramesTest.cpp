@@ -15,12 +15,13 @@ constexpr std::size_t kDepth = 2;
 class CountingSource : public runner::FrameSource {
 public:
     CountingSource(int count, std::string failure) : count_(count), failure_(std::move(failure)) {}
-    std::optional<std::vector<std::uint8_t>> next() override {
+    std::optional<runner::SourceFrame> next() override {
         if (given_ == count_) {
             error_ = failure_;
             return std::nullopt;
         }
-        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(given_++)};
+        const double seconds = given_ / 25.0;
+        return runner::SourceFrame{{static_cast<std::uint8_t>(given_++)}, seconds};
     }
     double framesPerSecond() const override { return 25.0; }
     int frameCount() const override { return count_; }
@@ -34,6 +35,7 @@ private:
 struct SinkLog {
     std::vector<int> numbers;
     std::vector<std::uint8_t> firstBytes;
+    std::vector<double> seconds;
     bool finished = false;
 };
 
@@ -42,13 +44,14 @@ class RecordingSink : public runner::FrameSink {
 public:
     RecordingSink(SinkLog& log, int failAt) : log_(log), failAt_(failAt) {}
     bool open() override { return true; }
-    bool write(std::vector<std::uint8_t> picture, int number) override {
+    bool write(std::vector<std::uint8_t> picture, int number, double seconds) override {
         if (number == failAt_) {
             error_ = "disk full";
             return false;
         }
         log_.numbers.push_back(number);
         log_.firstBytes.push_back(picture.at(0));
+        log_.seconds.push_back(seconds);
         return true;
     }
     bool finish() override {
@@ -70,7 +73,8 @@ TEST(ThreadedFramesTest, SourceHandsOutEveryPictureInOrderThenItsEndOrError) {
         for (int i = 0; i < 7; ++i) {
             const auto picture = source.next();
             ASSERT_TRUE(picture) << i;
-            EXPECT_EQ(picture->at(0), i);
+            EXPECT_EQ(picture->pixels.at(0), i);
+            EXPECT_DOUBLE_EQ(picture->seconds.value(), i / 25.0);
         }
         EXPECT_FALSE(source.next());
         EXPECT_EQ(source.error(), failure);
@@ -85,7 +89,7 @@ TEST(ThreadedFramesTest, SinkWritesInOrderAndReportsTheWritersFailure) {
         ASSERT_TRUE(sink.open());
         bool accepted = true;
         for (int number = 1; number <= kPictures && accepted; ++number)
-            accepted = sink.write({static_cast<std::uint8_t>(number * 2)}, number);
+            accepted = sink.write({static_cast<std::uint8_t>(number * 2)}, number, number / 25.0);
         // A failure shows at a later write or, at the latest, at finish().
         if (accepted) accepted = sink.finish();
         if (failAt == 0) {
@@ -101,6 +105,7 @@ TEST(ThreadedFramesTest, SinkWritesInOrderAndReportsTheWritersFailure) {
         for (std::size_t i = 0; i < log.numbers.size(); ++i) {
             EXPECT_EQ(log.numbers[i], static_cast<int>(i) + 1);
             EXPECT_EQ(log.firstBytes[i], 2 * (i + 1));
+            EXPECT_DOUBLE_EQ(log.seconds[i], static_cast<double>(i + 1) / 25.0);
         }
     }
 }
@@ -115,7 +120,7 @@ TEST(ThreadedFramesTest, StoppingEarlyNeitherWaitsForTheInputNorFinishesTheOutpu
         for (int number = 1; number <= 3; ++number) {
             auto picture = endless.next();
             ASSERT_TRUE(picture);
-            ASSERT_TRUE(sink.write(std::move(*picture), number));
+            ASSERT_TRUE(sink.write(std::move(picture->pixels), number, 0.0));
         }
         // Both threads are still busy or waiting here; leaving the scope must stop them.
     }
