@@ -27,7 +27,7 @@ void runInertiaLowPass(ffglex::FFGLShader& program, const InertiaLowPassTargets&
                  {targets.scratch->GetTextureID(), *targets.inertia}};
     for (int step = 0; step < 3; ++step) {
         ffglex::ScopedTextureUnits textures{{0, steps[step].source}};
-        program.Set("step", step);
+        program.Set("stage", step);
         framework::drawInto(steps[step].target, quad);
     }
 }

@@ -13,7 +13,7 @@ const int kReduce = 0;
 const int kAcross = 1;
 
 uniform sampler2D physTex;
-uniform int step;  // 0 reduce, 1 across, 2 down
+uniform int stage;  // 0 reduce, 1 across, 2 down
 uniform int reduction;
 uniform float centreWeight;
 uniform int tapCount;               // taps on each side of the centre
@@ -50,9 +50,9 @@ vec2 filtered(vec2 direction) {
 void main() {
     vec2 texel = 1.0 / vec2(textureSize(physTex, 0));
     vec2 d;
-    if (step == kReduce) {
+    if (stage == kReduce) {
         d = reduced();
-    } else if (step == kAcross) {
+    } else if (stage == kAcross) {
         d = filtered(vec2(texel.x, 0.0));
     } else {
         d = filtered(vec2(0.0, texel.y));
