@@ -107,8 +107,8 @@ struct CardCase {
     // stay within 0.6 to 1.5 times these.
     double formerLag;
     double formerOvershoot;
-    // Largest shift left a second after a stop. At Inertia 2 the body velocity inside the card
-    // fades slower than that and keeps the spring drawn (0.81 px before): no worse than before.
+    // Largest shift left a second after a stop (0.81 px before at Inertia 2, where the body
+    // velocity inside the card faded too slowly and held the spring drawn).
     double settled;
 };
 
@@ -173,7 +173,7 @@ TEST_P(InertiaCardTest, CardLagsAndOvershootsWithoutTearing) {
 INSTANTIATE_TEST_SUITE_P(Inertia, InertiaCardTest,
                          ::testing::Values(CardCase{0.0f, 0.0, 0.0, 0.5},
                                            CardCase{1.0f, 0.37, 1.51, 0.5},
-                                           CardCase{2.0f, 1.32, 4.67, 0.81}));
+                                           CardCase{2.0f, 1.32, 4.67, 0.5}));
 
 }  // namespace
 }  // namespace hosttest
