@@ -4,7 +4,6 @@
 
 #include "framework/CommonParameters.h"
 #include "framework/ShaderAssembly.h"
-#include "pipeline/CpuRasteriser.h"
 #include "sdk/ScopedBindings.h"
 #include "sdk/ShaderText.h"
 
@@ -35,13 +34,6 @@ void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMat
     if (withRelief != 0 || frameworkMotion_)
         leanMainText_ = framework::assembleMainText(
             body, {genericInertia_, false, false, settings.brandOverlay});
-    if (genericInertia_ && settings.stillTiles) {
-        stillMainText_ = framework::assembleMainText(
-            body, {false, withRelief != 0, frameworkMotion_, settings.brandOverlay});
-        if (!leanMainText_.empty())
-            stillLeanMainText_ =
-                framework::assembleMainText(body, {false, false, false, settings.brandOverlay});
-    }
     if (settings.prePass) preText_ = framework::assemblePreText(body);
     if (settings.statePass) stateText_ = framework::assembleStateText(body);
 }
@@ -68,16 +60,6 @@ FFResult FXBase::Init() {
     // Without the lean program every frame draws with the full one, which gives the same picture.
     if (!leanMainText_.empty())
         leanMainShader_.Compile(ffglqs::effectVertexText(), WithFragmentHeader(leanMainText_));
-    // Without a still twin every tile draws with the program that has the inertia. A GPU skips
-    // the taps in the branch itself, so only a CPU rasteriser gets the twins.
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    const bool cpuRasteriser =
-        renderer != nullptr && pipeline::isCpuRasteriser(reinterpret_cast<const char*>(renderer));
-    if (cpuRasteriser && !stillMainText_.empty())
-        stillMainShader_.Compile(ffglqs::effectVertexText(), WithFragmentHeader(stillMainText_));
-    if (cpuRasteriser && !stillLeanMainText_.empty())
-        stillLeanMainShader_.Compile(ffglqs::effectVertexText(),
-                                     WithFragmentHeader(stillLeanMainText_));
     return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;
 }
 
@@ -91,26 +73,15 @@ bool FXBase::UsesReliefOrReveal() const {
 
 void FXBase::ChooseMainProgram() {
     leanThisFrame_ = leanMainShader_.IsReady() && !UsesReliefOrReveal();
-    stillThisDraw_ = false;
     // The process call has set the host's uniforms on the full program already.
     if (leanThisFrame_) {
         ffglex::ScopedShaderBinding bind(leanMainShader_.GetGLID());
         SetHostUniforms(leanMainShader_);
     }
-    if (HasStillMain()) {
-        ffglex::FFGLShader& still = leanThisFrame_ ? stillLeanMainShader_ : stillMainShader_;
-        ffglex::ScopedShaderBinding bind(still.GetGLID());
-        SetHostUniforms(still);
-    }
 }
 
 ffglex::FFGLShader& FXBase::GetMainShader() {
-    if (stillThisDraw_) return leanThisFrame_ ? stillLeanMainShader_ : stillMainShader_;
     return leanThisFrame_ ? leanMainShader_ : Effect::GetMainShader();
-}
-
-bool FXBase::HasStillMain() const {
-    return leanThisFrame_ ? stillLeanMainShader_.IsReady() : stillMainShader_.IsReady();
 }
 
 FFResult FXBase::Render(ProcessOpenGLStruct* process) {
@@ -120,9 +91,6 @@ FFResult FXBase::Render(ProcessOpenGLStruct* process) {
 
 void FXBase::Clean() {
     leanThisFrame_ = false;
-    stillThisDraw_ = false;
     leanMainShader_.FreeGLResources();
-    stillMainShader_.FreeGLResources();
-    stillLeanMainShader_.FreeGLResources();
     pipeline_.Clean();
 }

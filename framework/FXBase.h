@@ -31,10 +31,6 @@ public:
     // The main text without relief shading and motion reveal, for frames that use neither; empty
     // when the effect has neither.
     const std::string& GetLeanMainText() const { return leanMainText_; }
-    // The full and lean main texts without the generic inertia, for the main pass's tiles it
-    // cannot move; empty without generic inertia (the lean one also without a lean text).
-    const std::string& GetStillMainText() const { return stillMainText_; }
-    const std::string& GetStillLeanMainText() const { return stillLeanMainText_; }
     // The per-frame pipeline's targets and state, read-only (for tests and diagnostics).
     const pipeline::FramePipeline& GetPipeline() const { return pipeline_; }
 
@@ -51,8 +47,6 @@ public:
     // The main program of this (or the latest) frame: the lean one while the frame uses neither
     // relief shading nor motion reveal and it compiled, else the full one.
     ffglex::FFGLShader& GetMainShader() override;
-    bool HasStillMain() const override;
-    void SelectStillMain(bool still) override { stillThisDraw_ = still && HasStillMain(); }
     const ffglex::FFGLScreenQuad& GetScreenQuad() const override { return Effect::GetScreenQuad(); }
     std::string PreProgramText() const override;
     std::string StateProgramText() const override;
@@ -81,11 +75,5 @@ private:
     std::string leanMainText_;
     ffglex::FFGLShader leanMainShader_;
     bool leanThisFrame_ = false;
-    // The generic inertia's taps cost the same on such a rasteriser where they move nothing.
-    std::string stillMainText_;
-    std::string stillLeanMainText_;
-    ffglex::FFGLShader stillMainShader_;
-    ffglex::FFGLShader stillLeanMainShader_;
-    bool stillThisDraw_ = false;
     pipeline::FramePipeline pipeline_;
 };

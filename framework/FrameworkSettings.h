@@ -16,8 +16,6 @@ struct FrameworkSettings {
     int echoHistoryFrames = 0;  // 0-4; 0 switches the echo history off
     float echoCaptureScale = 0.5f;
     float echoCaptureInterval = 0.1f;  // seconds; a `Delay` parameter replaces it
-    // Draws the main pass's tiles that the generic inertia cannot move with a program without it.
-    bool stillTiles = true;
 };
 
 }  // namespace framework

@@ -118,8 +118,7 @@ std::string assembleMainText(std::string_view body, const MainTextSwitches& swit
                                 defineLine("FX_MOTION_REVEAL", switches.motionReveal) +
                                 defineLine("FX_BRAND", switches.brand) +
                                 std::string(kSharedDeclarations) +
-                                "uniform sampler2D inertiaField;\n"
-                                "uniform float fxInertiaPre;\n";
+                                "uniform sampler2D inertiaField;\n";
     return assembleText(defines, renamed, glsl::main_wrapper);
 }
 

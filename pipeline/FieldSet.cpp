@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "pipeline/InertiaKernel.h"
+
 namespace pipeline {
 
 namespace {
@@ -33,7 +35,9 @@ bool FieldSet::Allocate(bool withMotion, bool withInertia) {
     if (!reallocate(rawMask[0], size_) || !reallocate(rawMask[1], size_)) return false;
     if (!mask.Allocate(size_, GL_RGBA16F, true)) return false;
     if (withMotion && !motion.Allocate(size_, GL_RGBA16F, true)) return false;
-    if (withInertia && !reallocate(inertia, size_)) return false;
+    if (withInertia && (!reallocate(inertiaScratch, inertiaFieldSize(size_)) ||
+                        !reallocate(inertia, inertiaFieldSize(size_))))
+        return false;
     signalTerms.Release();
     if (!signalTerms.Allocate(size_.width + 2 * kSignalMargin, size_.height + 2 * kSignalMargin,
                               GL_RGBA32F))
@@ -47,6 +51,7 @@ void FieldSet::Release() {
     mask.Release();
     motion.Release();
     physics.Release();
+    inertiaScratch.Release();
     inertia.Release();
     signalTerms.Release();
     size_ = {};

@@ -1,5 +1,6 @@
 // The analysis field targets, all RGBA16F at field size: raw mask and blur scratch, the smoothed
-// mask field, the motion field, the physics and spring fields and the inertia low-pass field; and
+// mask field, the motion field, the physics and spring fields; the inertia field and its scratch
+// target, reduced; and
 // the physics step's signal terms, RGBA32F with a margin around the field.
 #pragma once
 
@@ -36,6 +37,8 @@ public:
     PingPong motion;
     PingPongPair physics;                 // spring and physics fields, written by one draw
     framework::RenderTarget signalTerms;  // the physics step's signal gradient and change
+    // The inertia low-pass's result and its scratch target, at the reduced size.
+    framework::RenderTarget inertiaScratch;
     framework::RenderTarget inertia;
 
 private:

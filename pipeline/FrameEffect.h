@@ -36,11 +36,6 @@ public:
 
     // The main effect program, in use while the pipeline runs, and the full-screen quad.
     virtual ffglex::FFGLShader& GetMainShader() = 0;
-    // Whether this frame's main program has a still twin: the same program without the generic
-    // inertia, ready, with the host's uniforms set.
-    virtual bool HasStillMain() const { return false; }
-    // While on, GetMainShader gives the still twin; only when HasStillMain.
-    virtual void SelectStillMain(bool still) { static_cast<void>(still); }
     virtual const ffglex::FFGLScreenQuad& GetScreenQuad() const = 0;
     // The complete pre and state program texts (with the SDK header); empty when switched off.
     virtual std::string PreProgramText() const = 0;

@@ -12,7 +12,6 @@ constexpr int kMinRenderSide = 16;
 constexpr int kMinTargetSide = 8;
 constexpr double kAutoPixels = 8294400.0;  // 3840 x 2160
 constexpr double kAutoMaxScale = 0.92;
-constexpr double kBigOutputPixels = 4000000.0;
 constexpr int kPreMinRows = 720;
 constexpr double kPreMinBudget = 4096.0;
 constexpr double kDefaultStep = 1.0 / 60.0;
@@ -69,12 +68,6 @@ Size renderSize(int viewportWidth, int viewportHeight, float scale) {
 
 int unclampedRenderHeight(int viewportHeight, float scale) {
     return nearest(static_cast<float>(viewportHeight) * scale);
-}
-
-bool bigOutputMode(const Size& render, bool genericInertia) {
-    return genericInertia &&
-           static_cast<double>(render.width) * static_cast<double>(render.height) >
-               kBigOutputPixels;
 }
 
 Size stabiliserSize(int inputHardwareWidth, int inputHardwareHeight, float scale,

@@ -33,8 +33,6 @@ float renderScale(float renderScaleOption, int viewportWidth, int viewportHeight
 Size renderSize(int viewportWidth, int viewportHeight, float scale);
 // The render height before the minimum of 16 applies.
 int unclampedRenderHeight(int viewportHeight, float scale);
-// Whether the inertia low-pass is done once per frame at field size instead of per pixel.
-bool bigOutputMode(const Size& render, bool genericInertia);
 
 // The input texture's allocated size, limited to the render size when rendering below full scale.
 Size stabiliserSize(int inputHardwareWidth, int inputHardwareHeight, float scale,

@@ -20,7 +20,6 @@ void FramePipeline::Clean() {
     echo_.Release();
     pre_.Release();
     state_.Release();
-    stillTiles_.Release();
     perfLog_.Release();
     timer_.ReleaseContext();
     debris_.Clean();
@@ -170,9 +169,7 @@ void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
     if (frame.options.echoHistoryFrames > 0) inputs.echo = echo_.Frames(frame.hostTime);
     if (frame.options.statePass) inputs.state = state_.Output();
     if (frame.options.prePass) inputs.pre = pre_.Output();
-    inputs.tiles = SplitStillTiles(effect, frame);
     if (!target.size) {
-        inputs.viewportOrigin = {hostViewport_[0], hostViewport_[1]};
         drawMainPass(effect, inputs);
         return;
     }
@@ -181,27 +178,6 @@ void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     drawMainPass(effect, inputs);
-}
-
-const std::vector<TileRun>* FramePipeline::SplitStillTiles(FrameEffect& effect,
-                                                           const FrameContext& frame) {
-    mainRuns_.clear();
-    // The effect has a still twin only on a CPU rasteriser: a GPU skips the taps where they give
-    // nothing, and reading the marks back would only stall it.
-    if (!frame.options.stillTiles || frame.settings.bigOutput || !effect.HasStillMain())
-        return nullptr;
-    const Size& render = frame.settings.render;
-    if (frame.settings.inertia <= 0.0f) {
-        // At Inertia 0 the inertia moves nothing anywhere.
-        mainRuns_.push_back({.width = render.width, .height = render.height, .moving = false});
-    } else {
-        const bool marked = stillTiles_.Run(
-            programs_, {fields_.PhysicsField().GetTextureID(), fields_.GetSize(), render},
-            effect.GetScreenQuad());
-        RestoreViewport();
-        if (marked) mainRuns_ = stillTiles_.Runs();
-    }
-    return mainRuns_.empty() ? nullptr : &mainRuns_;
 }
 
 void FramePipeline::Present(FrameEffect& effect, const MainTarget& target) {

@@ -21,7 +21,6 @@
 #include "pipeline/PerfLog.h"
 #include "pipeline/PrePass.h"
 #include "pipeline/StatePass.h"
-#include "pipeline/StillTiles.h"
 #include "sdk/FFGLTypes.h"
 
 namespace pipeline {
@@ -43,9 +42,6 @@ public:
     const EchoHistory& GetEchoHistory() const { return echo_; }
     const PrePass& GetPrePass() const { return pre_; }
     const StatePass& GetStatePass() const { return state_; }
-    // The runs the last main pass was drawn in, by whether the generic inertia could move them;
-    // empty when it was drawn whole with the main program.
-    const std::vector<TileRun>& GetMainRuns() const { return mainRuns_; }
 
 private:
     // Where the main pass draws: an offscreen target of `size` (framebuffer `framebuffer`), or
@@ -69,9 +65,6 @@ private:
     void RestoreViewport() const;
     MainTarget ChooseMainTarget(const FrameContext& frame);
     void DrawMain(FrameEffect& effect, const FrameContext& frame, const MainTarget& target);
-    // The main pass's runs by whether the generic inertia can move them, or null to draw it whole
-    // with the main program (no still twin, or the low-pass field makes the inertia one tap).
-    const std::vector<TileRun>* SplitStillTiles(FrameEffect& effect, const FrameContext& frame);
     // Brings a scaled main target into the host framebuffer.
     void Present(FrameEffect& effect, const MainTarget& target);
     // Stretches `texture` over the host framebuffer's saved viewport with the blit program.
@@ -85,8 +78,6 @@ private:
     EchoHistory echo_;
     PrePass pre_;
     StatePass state_;
-    StillTiles stillTiles_;
-    std::vector<TileRun> mainRuns_;  // the runs the last main pass drew, empty when drawn whole
     BarCounter bars_;
     PassTimer& timer_ = PassTimer::Process();
     PerfLog perfLog_;

@@ -19,7 +19,6 @@ FrameSettings readFrameSettings(const FrameEffect& effect, int viewportWidth, in
     s.renderScale =
         renderScale(effect.ParamValue("Render_Scale", 0.0f), viewportWidth, viewportHeight);
     s.render = renderSize(viewportWidth, viewportHeight, s.renderScale);
-    s.bigOutput = bigOutputMode(s.render, effect.HasGenericInertia());
 
     const float edgeSmooth = effect.ParamValue("Edge_Smooth", 0.8f);
     s.stabiliserFloor = smoothingFloor(edgeSmooth, previousStep);
@@ -34,7 +33,7 @@ FrameSettings readFrameSettings(const FrameEffect& effect, int viewportWidth, in
     }
     s.stabilise = (!fullFrame && edgeSmooth > 0.001f) || s.revealRequested;
     s.inertia = effect.ParamValue("Inertia", 1.0f);
-    s.inertiaLowPass = s.bigOutput && s.inertia > 0.0f;
+    s.inertiaLowPass = effect.HasGenericInertia() && s.inertia > 0.0f;
     const debris::DebrisParameters& missing = debris::kMissingParameterValues;
     s.debris = debris::resolveDebrisSettings(
         {

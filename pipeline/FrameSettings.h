@@ -16,8 +16,7 @@ struct FrameSettings {
     float lumaKey;
     float renderScale;
     Size render;
-    bool bigOutput;
-    bool inertiaLowPass;  // big-output mode with Inertia above 0
+    bool inertiaLowPass;  // generic inertia with Inertia above 0
     float maskSmoothing;  // the smoothing floor, or 1 with Edge_Smooth off
     float stabiliserFloor;
     bool stabilise;

@@ -12,7 +12,6 @@
 #include "glsl/physics_frag.h"
 #include "glsl/physics_signal_frag.h"
 #include "glsl/stabiliser_frag.h"
-#include "glsl/still_tiles_frag.h"
 #include "sdk/ShaderText.h"
 
 namespace pipeline {
@@ -30,9 +29,7 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            physics.Compile(vertex, glsl::physics_frag) &&
            stabiliser.Compile(vertex, glsl::stabiliser_frag) &&
            maskSmoothing.Compile(vertex, glsl::mask_smooth_frag) &&
-           (!switches.genericInertia ||
-            (inertiaLowPass.Compile(vertex, glsl::inertia_lowpass_frag) &&
-             stillTiles.Compile(vertex, glsl::still_tiles_frag)));
+           (!switches.genericInertia || inertiaLowPass.Compile(vertex, glsl::inertia_lowpass_frag));
 }
 
 bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
@@ -46,7 +43,7 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
          {&mask, &blur, &motion, &state, &pre, &echoCopy, &physicsSignal, &physics, &stabiliser,
-          &maskSmoothing, &inertiaLowPass, &stillTiles, &blit, &motionHistory})
+          &maskSmoothing, &inertiaLowPass, &blit, &motionHistory})
         program->FreeGLResources();
     blitFailed = false;
     motionHistoryFailed = false;

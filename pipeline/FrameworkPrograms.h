@@ -24,7 +24,7 @@ struct FrameworkPrograms {
     void Free();
 
     ffglex::FFGLShader mask, blur, motion, state, pre, echoCopy, physicsSignal, physics, stabiliser,
-        maskSmoothing, inertiaLowPass, stillTiles, blit, motionHistory;
+        maskSmoothing, inertiaLowPass, blit, motionHistory;
     bool blitFailed = false;
     bool motionHistoryFailed = false;
 };

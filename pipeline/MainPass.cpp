@@ -43,11 +43,8 @@ void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect
     program.Set("beatClock", in.beatClock);
     if (in.motionField != 0) program.Set("motionField", static_cast<int>(units::kMotionField));
     program.Set("physField", static_cast<int>(units::kPhysicsField));
-    if (effect.HasGenericInertia()) {
-        if (in.inertiaField != 0)
-            program.Set("inertiaField", static_cast<int>(units::kInertiaField));
-        program.Set("fxInertiaPre", in.inertiaField != 0 ? 1.0f : 0.0f);
-    }
+    if (effect.HasGenericInertia() && in.inertiaField != 0)
+        program.Set("inertiaField", static_cast<int>(units::kInertiaField));
     if (in.revealField != 0) program.Set("revealField", static_cast<int>(units::kRevealField));
     if (in.echo.count > 0) {
         for (int i = 0; i < kEchoSlots; ++i)
@@ -66,29 +63,6 @@ void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect
     }
 }
 
-// Draws with the effect's current main program: the whole quad, or the runs of one kind.
-void drawWithCurrentProgram(FrameEffect& effect, const MainPassInputs& in,
-                            const std::vector<TileRun>* runs, bool moving) {
-    ffglex::FFGLShader& program = effect.GetMainShader();
-    ffglex::ScopedShaderBinding bind(program.GetGLID());
-    setFrameworkUniforms(program, effect, in);
-    const bool brand = effect.GetSettings().brandOverlay;
-    if (brand) effect.BindBrandInputs(program.GetGLID());
-    effect.BindEffectInputs();
-    if (runs == nullptr) {
-        effect.GetScreenQuad().Draw();
-    } else {
-        for (const TileRun& run : *runs) {
-            if (run.moving != moving) continue;
-            glScissor(in.viewportOrigin[0] + run.x, in.viewportOrigin[1] + run.y, run.width,
-                      run.height);
-            effect.GetScreenQuad().Draw();
-        }
-    }
-    effect.UnbindEffectInputs();
-    if (brand) effect.UnbindBrandInputs();
-}
-
 }  // namespace
 
 void drawMainPass(FrameEffect& effect, const MainPassInputs& in) {
@@ -96,21 +70,15 @@ void drawMainPass(FrameEffect& effect, const MainPassInputs& in) {
                                         {units::kMaskField, in.maskField},
                                         {units::kPhysicsField, in.physicsField}};
     bindInputs(textures, effect, in);
-    if (in.tiles == nullptr || !effect.HasStillMain()) {
-        drawWithCurrentProgram(effect, in, nullptr, true);
-        return;
-    }
-    // Each run is drawn once, by the program of its kind; the scissor keeps the quad inside it.
-    std::array<GLint, 4> scissorBox{};
-    glGetIntegerv(GL_SCISSOR_BOX, scissorBox.data());
-    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
-    glEnable(GL_SCISSOR_TEST);
-    drawWithCurrentProgram(effect, in, in.tiles, true);
-    effect.SelectStillMain(true);
-    drawWithCurrentProgram(effect, in, in.tiles, false);
-    effect.SelectStillMain(false);
-    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-    if (!scissorOn) glDisable(GL_SCISSOR_TEST);
+    ffglex::FFGLShader& program = effect.GetMainShader();
+    ffglex::ScopedShaderBinding bind(program.GetGLID());
+    setFrameworkUniforms(program, effect, in);
+    const bool brand = effect.GetSettings().brandOverlay;
+    if (brand) effect.BindBrandInputs(program.GetGLID());
+    effect.BindEffectInputs();
+    effect.GetScreenQuad().Draw();
+    effect.UnbindEffectInputs();
+    if (brand) effect.UnbindBrandInputs();
 }
 
 }  // namespace pipeline

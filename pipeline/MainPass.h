@@ -1,14 +1,11 @@
 // The effect's main pass: binds every field on its texture unit, sets the framework's uniforms on
 // the main effect program, lets the effect bind its own inputs, and draws the full-screen quad
-// into whatever framebuffer and viewport the caller chose: whole, or in runs, those the generic
-// inertia can move with the main program and the others with its still twin.
+// into whatever framebuffer and viewport the caller chose.
 #pragma once
 
 #include <GL/glew.h>
 
-#include <array>
 #include <optional>
-#include <vector>
 
 #include "pipeline/EchoHistory.h"
 #include "pipeline/FrameEffect.h"
@@ -16,7 +13,6 @@
 #include "pipeline/FrameInput.h"
 #include "pipeline/SampledTexture.h"
 #include "pipeline/StatePass.h"
-#include "pipeline/TileRuns.h"
 
 namespace pipeline {
 
@@ -28,15 +24,11 @@ struct MainPassInputs {
     GLuint maskField = 0;
     GLuint motionField = 0;  // 0 without framework motion
     GLuint physicsField = 0;
-    GLuint inertiaField = 0;  // 0 unless in big-output mode
+    GLuint inertiaField = 0;  // 0 unless the inertia low-pass ran this frame
     GLuint revealField = 0;   // 0 when there is no motion history
     EchoFrames echo{};        // count 0 without echo history
     StateFrame state{};       // no texture without state targets
     SampledTexture pre{};     // no texture without a pre target
-    // The pass split by whether the generic inertia can move each run's pixels, placed from
-    // viewportOrigin; null draws the whole pass with the main program.
-    const std::vector<TileRun>* tiles = nullptr;
-    std::array<GLint, 2> viewportOrigin{};
 };
 
 void drawMainPass(FrameEffect& effect, const MainPassInputs& in);

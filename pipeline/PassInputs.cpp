@@ -39,14 +39,11 @@ MotionFieldInputs motionFieldInputs(const FrameContext& frame) {
 }
 
 PhysicsFieldInputs physicsFieldInputs(const FrameContext& frame) {
-    const Size& viewport = frame.settings.viewport;
     return {
         .fieldTexel = fieldTexel(frame.field),
         .step = frame.step,
         .inertia = frame.settings.inertia,
         .lowPass = frame.settings.inertiaLowPass,
-        .aspYX =
-            static_cast<float>(viewport.height) / static_cast<float>(std::max(1, viewport.width)),
     };
 }
 
@@ -100,7 +97,7 @@ StatePassInputs statePassInputs(const FrameContext& frame, const FieldSet& field
 
 MainPassInputs mainPassInputs(const FrameContext& frame, const FieldSet& fields,
                               std::optional<Size> offscreen, float beatClock, GLuint revealField) {
-    const bool lowPassed = frame.settings.bigOutput && fields.inertia.IsAllocated();
+    const bool lowPassed = frame.settings.inertiaLowPass && fields.inertia.IsAllocated();
     return {
         .input = frame.input,
         .fieldTexel = fieldTexel(frame.field),

@@ -1,6 +1,7 @@
 #include "pipeline/PhysicsFieldPass.h"
 
 #include "framework/PassDraw.h"
+#include "pipeline/InertiaLowPass.h"
 
 namespace pipeline {
 
@@ -44,13 +45,10 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
     }
     fields.physics.Flip();
 
-    if (!in.lowPass || !fields.inertia.IsAllocated() || !programs.inertiaLowPass.IsReady()) return;
-    ffglex::FFGLShader& lowPass = programs.inertiaLowPass;
-    ffglex::ScopedShaderBinding bind(lowPass.GetGLID());
-    ffglex::ScopedTextureUnits textures{{0, fields.PhysicsField().GetTextureID()}};
-    lowPass.Set("physTex", 0);
-    lowPass.Set("aspYX", in.aspYX);
-    drawInto(fields.inertia, quad);
+    if (in.lowPass && fields.inertia.IsAllocated() && fields.inertiaScratch.IsAllocated())
+        runInertiaLowPass(
+            programs.inertiaLowPass,
+            {fields.PhysicsField().GetTextureID(), &fields.inertiaScratch, &fields.inertia}, quad);
 }
 
 }  // namespace pipeline

@@ -1,5 +1,5 @@
 // The physics field: body velocity estimated from the mask field, a damped spring driven by its
-// acceleration, and in big-output mode the low-passed spring displacement.
+// acceleration, and the low-passed spring displacement the generic inertia shifts the picture by.
 #pragma once
 
 #include "pipeline/FieldSet.h"
@@ -12,8 +12,7 @@ struct PhysicsFieldInputs {
     Texel fieldTexel;
     float step;     // seconds, this frame's field step
     float inertia;  // the Inertia parameter
-    bool lowPass;   // big-output mode with Inertia > 0
-    float aspYX;    // viewport height over width
+    bool lowPass;   // generic inertia with Inertia > 0
 };
 
 void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const PhysicsFieldInputs& in,

@@ -21,6 +21,13 @@ float tapMask(vec4 c, float y, int mode) {
     return c.a;
 }
 
+// The picture's part of the input texture, kept to the centres of its edge texels so that nothing
+// beyond the picture is filtered in.
+vec2 pictureUV(vec2 at) {
+    vec2 halfTexel = 0.5 / vec2(textureSize(inputTexture, 0));
+    return clamp(at * maxUV, halfTexel, maxUV - halfTexel);
+}
+
 void main() {
     vec2 o = fieldTexel * 0.25;
     vec2 taps[4] = vec2[4](vec2(-o.x, -o.y), vec2(o.x, -o.y), vec2(-o.x, o.y), vec2(o.x, o.y));
@@ -28,7 +35,7 @@ void main() {
     float m = 0.0;
     float l = 0.0;
     for (int i = 0; i < 4; ++i) {
-        vec4 c = texture(inputTexture, clamp(uv + taps[i], 0.0, 1.0) * maxUV);
+        vec4 c = texture(inputTexture, pictureUV(uv + taps[i]));
         vec3 straight = c.a > 1e-4 ? c.rgb / c.a : vec3(0.0);
         float y = dot(straight, kLuma);
         m += tapMask(c, y, mode);

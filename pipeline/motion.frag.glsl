@@ -26,8 +26,11 @@ vec4 previousAt(ivec2 q) {
     return texelFetch(prevTex, clamp(q, ivec2(0), textureSize(prevTex, 0) - 1), 0);
 }
 
+// Luma of the picture at uv `at`, kept to the centres of its edge texels so that nothing beyond
+// the picture is filtered in.
 float inputLuma(vec2 at) {
-    return dot(texture(inputTexture, clamp(at, 0.0, 1.0) * maxUV).rgb, kLuma);
+    vec2 halfTexel = 0.5 / vec2(textureSize(inputTexture, 0));
+    return dot(texture(inputTexture, clamp(at * maxUV, halfTexel, maxUV - halfTexel)).rgb, kLuma);
 }
 
 void main() {

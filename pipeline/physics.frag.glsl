@@ -82,7 +82,10 @@ void main() {
     float confidence = smoothstep(20.0, 200.0, structure) * warm;
 
     float inside = smoothstep(0.3, 0.7, F.g);
-    float keep = exp(-step * mix(4.0, 1.5, inside));
+    // Velocity carried over fades in about 0.25 s in empty space and 0.45 s inside the body: long
+    // enough to bridge frames the tracking misses, short enough that the spring it drives has
+    // settled a second after the body stops.
+    float keep = exp(-step * mix(4.0, 2.25, inside));
     vec2 vel = mix(mix(neighbourVelocity(e), P.rg, 0.35) * keep, vn, 0.6 * confidence) * warm;
     vec2 acc = clamp((vel - P.rg) / step, -kMaxAcceleration, kMaxAcceleration);
 

@@ -214,7 +214,14 @@ vec3 hex(int h) {
 
 // ---- Input and mask ----
 
-vec4 srcPM(vec2 p) { return texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV); }
+// Where uv p of the picture lies in the input texture, no closer to the picture's edge than the
+// centres of its edge texels: the host's texture may be larger, and what lies beyond the picture
+// must not be filtered in.
+vec2 fxPictureUV(vec2 p) {
+    vec2 halfTexel = 0.5 / vec2(textureSize(inputTexture, 0));
+    return clamp(p * maxUV, halfTexel, maxUV - halfTexel);
+}
+vec4 srcPM(vec2 p) { return texture(inputTexture, fxPictureUV(p)); }
 vec3 srcRGB(vec2 p) { return fxStraight(srcPM(p)); }
 
 // Full-resolution subject mask following Scope, Mask_Source and Luma_Key.

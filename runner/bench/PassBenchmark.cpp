@@ -8,7 +8,6 @@
 #include "debris/DebrisPasses.h"
 #include "debris/MaterialPresets.h"
 #include "framework/RenderTarget.h"
-#include "pipeline/CpuRasteriser.h"
 #include "runner/bench/FrameBenchmark.h"
 #include "runner/host/EffectSession.h"
 #include "sdk/ScopedBindings.h"
@@ -116,7 +115,6 @@ void PassBenchmark::stop() {
     fields_.Release();
     stabiliser_.Release();
     revealingStabiliser_.Release();
-    stillTiles_.Release();
     input_.release();
     output_.Release();
     copy_.release();
@@ -153,18 +151,7 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add(passes, "physics field (2 draws)", field, !lowPass, [&] { runPhysicsField(false); });
     if (effect_.HasGenericInertia())
         add(passes, "physics + inertia low-pass", field, lowPass, [&] { runPhysicsField(true); });
-    // On a CPU rasteriser the frame splits the main pass where the inertia reads its nine taps.
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    const bool split = renderer != nullptr &&
-                       pipeline::isCpuRasteriser(reinterpret_cast<const char*>(renderer)) &&
-                       effect_.HasGenericInertia() && !settings.bigOutput;
-    add(passes, "main pass", render, !split, [&] { drawMain(output_.GetFBOID()); });
-    if (effect_.HasGenericInertia() && markStillTiles()) {
-        add(passes, "still tile marks (read back)", stillTiles_.Grid(), split,
-            [&] { markStillTiles(); });
-        add(passes, "main pass in still and moving runs", render, split,
-            [&] { drawMain(output_.GetFBOID(), &stillTiles_.Runs()); });
-    }
+    add(passes, "main pass", render, true, [&] { drawMain(output_.GetFBOID()); });
     add(passes, "main pass, Studio_3D 1", render, false, [&] { drawMainWithRelief(); });
     const bool debrisInFrame = settings.debris.active;
     add(passes, "debris simulation (4 draws)", {debris::DebrisTargets::kPieces, 1}, debrisInFrame,
@@ -227,14 +214,7 @@ void PassBenchmark::runPhysicsField(bool lowPass) {
     pipeline::runPhysicsField(programs_, fields_, inputs, effect_.GetScreenQuad());
 }
 
-bool PassBenchmark::markStillTiles() {
-    return stillTiles_.Run(
-        programs_,
-        {fields_.PhysicsField().GetTextureID(), fields_.GetSize(), context_.settings.render},
-        effect_.GetScreenQuad());
-}
-
-void PassBenchmark::drawMain(GLuint framebuffer, const std::vector<pipeline::TileRun>* tiles) {
+void PassBenchmark::drawMain(GLuint framebuffer) {
     effect_.ChooseMainProgram();
     ffglex::ScopedFBOBinding target(framebuffer);
     const pipeline::Size& render = context_.settings.render;
@@ -245,7 +225,6 @@ void PassBenchmark::drawMain(GLuint framebuffer, const std::vector<pipeline::Til
         context_, fields_,
         render == outputSize_ ? std::nullopt : std::optional<pipeline::Size>(render),
         FrameBenchmark::frameTime(frame_).barPhase, reveal);
-    inputs.tiles = tiles;
     pipeline::drawMainPass(effect_, inputs);
 }
 

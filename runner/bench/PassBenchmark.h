@@ -24,7 +24,6 @@
 #include "pipeline/FrameworkPrograms.h"
 #include "pipeline/InputStabiliser.h"
 #include "pipeline/PassInputs.h"
-#include "pipeline/StillTiles.h"
 #include "runner/bench/GpuTimer.h"
 #include "runner/bench/TextureCopyPass.h"
 #include "runner/host/HostTexture.h"
@@ -78,9 +77,8 @@ private:
     void runPhysicsField(bool lowPass);
     // The main pass into `framebuffer`, which covers the render size; split into `tiles` when
     // given.
-    void drawMain(GLuint framebuffer, const std::vector<pipeline::TileRun>* tiles = nullptr);
+    void drawMain(GLuint framebuffer);
     // Marks the tiles the generic inertia cannot move this frame; false when it cannot.
-    bool markStillTiles();
     // The main pass with Studio_3D at 1 for the draw, set back afterwards.
     void drawMainWithRelief();
     // Width over height of the debris source.
@@ -99,7 +97,6 @@ private:
     // One stabiliser without and one with the motion history, each with its own history.
     pipeline::InputStabiliser stabiliser_;
     pipeline::InputStabiliser revealingStabiliser_;
-    pipeline::StillTiles stillTiles_;
     HostTexture input_;
     framework::RenderTarget output_;
     TextureCopyPass copy_;

@@ -54,10 +54,12 @@ std::array<Pixel, 4> fieldTexelTaps(const CpuImage& input, float maxU, float max
     const double u = (x + 0.5) / width, v = (y + 0.5) / height;
     const double ox = 0.25 / width, oy = 0.25 / height;
     const double offsets[4][2] = {{-ox, -oy}, {ox, -oy}, {-ox, oy}, {ox, oy}};
+    // Kept to the centres of the picture's edge texels.
+    const double halfU = 0.5 / input.width(), halfV = 0.5 / input.height();
     std::array<Pixel, 4> taps;
     for (int i = 0; i < 4; ++i)
-        taps[i] = input.sample(std::clamp(u + offsets[i][0], 0.0, 1.0) * maxU,
-                               std::clamp(v + offsets[i][1], 0.0, 1.0) * maxV);
+        taps[i] = input.sample(std::clamp((u + offsets[i][0]) * maxU, halfU, maxU - halfU),
+                               std::clamp((v + offsets[i][1]) * maxV, halfV, maxV - halfV));
     return taps;
 }
 

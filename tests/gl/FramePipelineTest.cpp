@@ -57,42 +57,6 @@ TEST_F(FramePipelineTest, InstancesAtOneScaleAndSizeShareOneScaledOutputTarget) 
     EXPECT_EQ(framework::SharedTargetPool::EntryCount(), entriesBefore);
 }
 
-TEST_F(FramePipelineTest, BigOutputLowPassesTheDisplacementOncePerFrame) {
-    // Above 4,000,000 render pixels the main pass reads the low-passed inertia field (one tap)
-    // instead of nine physics taps per pixel; a wide viewport keeps the fields small (480 x 120).
-    const struct {
-        FFGLViewportStruct viewport;
-        float inertia;
-        float inertiaPre;
-    } cases[] = {
-        {{0, 0, 4000, 1001}, 1.0f, 1.0f},
-        {{0, 0, 4000, 1001}, 0.0f, 1.0f},  // big output even when nothing is displaced
-        {{0, 0, 3996, 1001}, 1.0f, 0.0f},  // 3,999,996 pixels: per pixel
-    };
-    Target input(64, 16);
-    input.upload(uniformPicture(64, 16, {0.5f, 0.4f, 0.3f, 1.0f}));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.viewport.width << " wide, Inertia " << c.inertia);
-        Target output(static_cast<int>(c.viewport.width), static_cast<int>(c.viewport.height),
-                      GL_RGBA8);
-        ProbeEffect* effect = instantiate(c.viewport);
-        ASSERT_NE(effect, nullptr);
-        setParameter(effect, "Inertia", c.inertia);
-        EXPECT_EQ(process(effect, input, output, c.viewport), ffgl::kSuccess);
-
-        const GLuint program = effect->GetMainShader().GetGLID();
-        GLfloat inertiaPre = -1.0f;
-        glGetUniformfv(program, glGetUniformLocation(program, "fxInertiaPre"), &inertiaPre);
-        EXPECT_EQ(inertiaPre, c.inertiaPre);
-        if (c.inertiaPre > 0.5f && c.inertia > 0.0f) {
-            // The low-pass wrote (displacement, 0, 1) over the whole field.
-            const std::vector<Pixel> field = readTarget(effect->GetPipeline().GetFields().inertia);
-            EXPECT_EQ(field[field.size() / 2][3], 1.0f);
-        }
-        deinstantiate(effect);
-    }
-}
-
 TEST_F(FramePipelineTest, FullFrameScopeRunsNoStabiliserUnlessMotionRevealAsksForIt) {
     // A fully transparent input: the alpha mask is 0 everywhere, the full-frame mask 1.
     Target input(96, 16);

@@ -99,9 +99,8 @@ protected:
             setFloat(program_, "Scope", look.scope);
             setFloat(program_, "Mask_Source", 0);
             setFloat(program_, "Luma_Key", 0.12f);
-            // Inertia on over a still body: the wrapper runs its taps and must not move anything.
+            // Inertia on over a still body: the wrapper reads the field and must not move anything.
             setFloat(program_, "Inertia", 1);
-            setFloat(program_, "fxInertiaPre", 0);
             setFloat(program_, "Studio_3D", 0);
             setFloat(program_, "Motion_Mode", 0);
             setFloat(program_, "Motion", 1);

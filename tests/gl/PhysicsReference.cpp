@@ -79,7 +79,7 @@ PhysicsState physicsReference(const CpuImage& field, const PhysicsState& previou
             const double confidence = smoothstep(20.0, 200.0, structure) * m.warm;
             const Vec2 nbr = neighbourVelocity(field, previous.physics, u, v);
             const double inside = smoothstep(0.3, 0.7, F[1]);
-            const double keep = std::exp(-m.dt * (4.0 + (1.5 - 4.0) * inside));
+            const double keep = std::exp(-m.dt * (4.0 + (2.25 - 4.0) * inside));
             Pixel spring{0, 0, F[1], F[3]}, physics{};
             for (int c = 0; c < 2; ++c) {
                 const double carried = (nbr[c] + (P[c] - nbr[c]) * 0.35) * keep;

@@ -8,7 +8,6 @@ ProbeBehaviour probeBehaviour;
 
 ProbeEffect::ProbeEffect() {
     if (probeBehaviour.brokenBody) SetFragmentShader("void main() { this does not compile; }\n");
-    settings.stillTiles = probeBehaviour.stillTiles;
 }
 
 FFResult ProbeEffect::Init() {

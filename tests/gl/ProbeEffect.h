@@ -10,7 +10,6 @@ namespace gltest {
 struct ProbeBehaviour {
     bool failInit = false;
     bool brokenBody = false;
-    bool stillTiles = true;
     int cleans = 0;
     int inits = 0;
 };

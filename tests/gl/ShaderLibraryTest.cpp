@@ -216,7 +216,8 @@ TEST_F(ShaderLibraryTest, MaskFollowsScopeSourceAndKey) {
 }
 
 TEST_F(ShaderLibraryTest, SourceIsClampedToThePictureOfALargerTexture) {
-    // The picture is the bottom-left 2 x 1 of a 4 x 2 texture; the rest is padding.
+    // The picture is the bottom-left 2 x 1 of a 4 x 2 texture; the rest is padding, which no
+    // position mixes in: reads stop at the centres of the picture's edge texels.
     const int w = 4, h = 2;
     const std::vector<Pixel> texels = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0, 0, 1, 1},
                                        {0, 0, 1, 1},    {0, 1, 0, 1},    {0, 1, 0, 1},
@@ -230,7 +231,8 @@ TEST_F(ShaderLibraryTest, SourceIsClampedToThePictureOfALargerTexture) {
     std::vector<Case> cases;
     for (const Position p :
          {Position{0.25f, 0.5f}, {0.75f, 0.5f}, {-3, -1}, {0.75f, 7}, {2, 0.5f}, {0.5f, 0.5f}}) {
-        const float u = std::clamp(p.x, 0.0f, 1.0f) * maxU, v = std::clamp(p.y, 0.0f, 1.0f) * maxV;
+        const float u = std::clamp(p.x * maxU, 0.5f / w, maxU - 0.5f / w);
+        const float v = std::clamp(p.y * maxV, 0.5f / h, maxV - 0.5f / h);
         cases.push_back({"srcPM(vec2(" + std::to_string(p.x) + ", " + std::to_string(p.y) + "))",
                          cpu::sampleLinear(texels, w, h, u, v)});
     }

@@ -88,11 +88,16 @@ TEST_F(FieldResize, SameAspectKeepsTheFieldTargetsAndAnAspectChangeRestartsThem)
     }
     EXPECT_EQ(fields.GetSize(), (pipeline::Size{480, 240}));
     for (const framework::RenderTarget* target :
-         {&fields.rawMask[0], &fields.rawMask[1], &fields.inertia, &fields.mask.Next(),
-          &fields.motion.Next(), &fields.physics.Next(pipeline::FieldSet::kPhysicsOutput),
+         {&fields.rawMask[0], &fields.rawMask[1], &fields.mask.Next(), &fields.motion.Next(),
+          &fields.physics.Next(pipeline::FieldSet::kPhysicsOutput),
           &fields.physics.Next(pipeline::FieldSet::kSpringOutput)}) {
         EXPECT_EQ(target->GetWidth(), 480);
         EXPECT_EQ(target->GetHeight(), 240);
+    }
+    // The inertia field is reduced by four on each side.
+    for (const framework::RenderTarget* target : {&fields.inertia, &fields.inertiaScratch}) {
+        EXPECT_EQ(target->GetWidth(), 120);
+        EXPECT_EQ(target->GetHeight(), 60);
     }
     after = frame(effect, 204);
     EXPECT_LT(after.luma, 204.0f / 255.0f - 0.02f);

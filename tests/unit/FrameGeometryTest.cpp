@@ -87,15 +87,11 @@ TEST(FrameGeometryTest, RenderScaleFromTheOptionAndTheViewport) {
     EXPECT_NEAR(renderScale(0.0f, 4096, 2400), 0.9186f, 1e-4f);
 }
 
-TEST(FrameGeometryTest, RenderSizeKeepsSixteenPerSideAndBigOutputNeedsGenericInertia) {
+TEST(FrameGeometryTest, RenderSizeKeepsSixteenPerSide) {
     EXPECT_EQ(renderSize(20, 20, 0.5f), (Size{16, 16}));
     EXPECT_EQ(unclampedRenderHeight(20, 0.5f), 10);
     EXPECT_EQ(renderSize(7680, 4320, 0.5f), (Size{3840, 2160}));
     EXPECT_EQ(renderSize(1001, 999, 0.5f), (Size{501, 500}));  // 500.5 and 499.5 round up
-
-    EXPECT_FALSE(bigOutputMode({2000, 2000}, true));
-    EXPECT_TRUE(bigOutputMode({2000, 2001}, true));
-    EXPECT_FALSE(bigOutputMode({2000, 2001}, false));
 }
 
 TEST(FrameGeometryTest, StabiliserSizeIsTheInputLimitedToTheRenderSizeBelowFullScale) {

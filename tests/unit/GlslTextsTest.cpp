@@ -34,7 +34,6 @@
 #include "glsl/relief_shading.h"
 #include "glsl/stabiliser_frag.h"
 #include "glsl/state_wrapper.h"
-#include "glsl/still_tiles_frag.h"
 #include "sdk/ShaderText.h"
 #include "tests/ParameterTable.h"
 #include "tests/unit/GlslangCheck.h"
@@ -73,7 +72,6 @@ const FixedText kFixedTexts[] = {
     {"pipeline/physics.frag.glsl", glsl::physics_frag, "frag", nullptr},
     {"pipeline/physics_signal.frag.glsl", glsl::physics_signal_frag, "frag", nullptr},
     {"pipeline/stabiliser.frag.glsl", glsl::stabiliser_frag, "frag", nullptr},
-    {"pipeline/still_tiles.frag.glsl", glsl::still_tiles_frag, "frag", nullptr},
     {"shaders/common_library.glsl", glsl::common_library, "frag", kPulsetrailMain},
     {"shaders/fx_safe_math.glsl", glsl::fx_safe_math, "frag", kPulsetrailMain},
     {"shaders/relief_shading.glsl", glsl::relief_shading, "frag", kPulsetrailMain},
@@ -116,10 +114,6 @@ std::vector<ProgramText> compiledPrograms() {
         {kPulsetrailMain, pulsetrail.WithFragmentHeader(pulsetrail.GetMainText()), "frag"},
         {"Pulsetrail lean main", pulsetrail.WithFragmentHeader(pulsetrail.GetLeanMainText()),
          "frag"},
-        {"Pulsetrail still main", pulsetrail.WithFragmentHeader(pulsetrail.GetStillMainText()),
-         "frag"},
-        {"Pulsetrail still lean main",
-         pulsetrail.WithFragmentHeader(pulsetrail.GetStillLeanMainText()), "frag"},
         {"Pulsetrail echo vertex", std::string(Pulsetrail::EchoVertexText()), "vert"},
         {"Pulsetrail echo fragment", std::string(Pulsetrail::EchoFragmentText()), "frag"},
         {"pass effect main", passes.WithFragmentHeader(passes.GetMainText()), "frag"},

@@ -67,7 +67,7 @@ TEST(ShaderAssemblyTest, MainTextIsDefinesThenSafeMathThenRewrittenLibraryBodyAn
     const std::string defines =
         "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 1\n"
         "#define FX_BRAND 0\nvec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D revealField;\n"
-        "uniform sampler2D inertiaField;\nuniform float fxInertiaPre;\n";
+        "uniform sampler2D inertiaField;\n";
     const std::string rest = rewriteBuiltins(std::string(framework::commonLibraryText()) +
                                              "void fxMainZav() { fragColor = vec4(pow(fxUV.x, "
                                              "2.0)); }\n" +
