@@ -7,7 +7,7 @@
 
 #include "PluginHost.h"
 #include "RefusedShaderCompiles.h"
-#include "glsl/debris_sim_frag.h"
+#include "debris/DebrisPrograms.h"
 #include "runner/host/DemoScene.h"
 #include "tests/ParameterTable.h"
 
@@ -145,7 +145,7 @@ TEST_F(DebrisFramesTest, ANewInstanceAfterAReleaseStartsWithEveryPieceDead) {
 TEST_F(DebrisFramesTest, ARefusedProgramGivesThePictureWithoutDebrisAndIsTriedOncePerInstance) {
     const std::vector<Picture> without = walkWithout();
     const DebrisValues sparks{"Sparks", 1.0f};
-    refuseShadersContaining(std::string(glsl::debris_sim_frag));
+    refuseShadersContaining(std::string(debris::DebrisPrograms::FixedTexts().simulation));
     const int refusedBefore = refusedCompiles();
     runner::EffectSession* refused = startWith(sparks);
     ASSERT_NE(refused, nullptr);
