@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "framework/ParameterDefaults.h"
+
 namespace debris {
 
 // The raw parameter values as the host last set them; an option's value is its option index.
@@ -15,9 +17,13 @@ struct DebrisParameters {
     float inertia;
 };
 
-// The values a parameter that cannot be found reads as.
+// The values a parameter that cannot be found reads as: no debris without a Debris parameter.
 inline constexpr DebrisParameters kMissingParameterValues{
-    .debris = 0.0f, .collide = 1.0f, .ground = 1.0f, .material = 0.0f, .inertia = 1.0f};
+    .debris = 0.0f,
+    .collide = framework::defaults::kCollide,
+    .ground = framework::defaults::kGround,
+    .material = static_cast<float>(framework::defaults::kMaterial),
+    .inertia = framework::defaults::kInertia};
 
 // Material option indices.
 inline constexpr int kMaterialNone = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "debris/PieceLayout.h"
 #include "glsl/debris_atlas_frag.h"
+#include "glsl/debris_piece_reach.h"
 #include "glsl/debris_render_frag.h"
 #include "glsl/debris_sim_frag.h"
 #include "glsl/debris_tiles_frag.h"
@@ -10,21 +12,37 @@
 
 namespace debris {
 
+namespace {
+
+// `text` with `insert` put after its first line, the version line.
+std::string afterVersionLine(std::string_view text, std::string_view insert) {
+    const std::size_t lineEnd = text.find('\n');
+    const std::size_t split = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+    std::string result(text.substr(0, split));
+    if (lineEnd == std::string_view::npos) result += '\n';
+    result += insert;
+    result += text.substr(split);
+    return result;
+}
+
+// A debris text as compiled: the piece layout, then the shared piece code it uses, if any.
+std::string assemble(std::string_view file, std::string_view shared = {}) {
+    return afterVersionLine(file, std::string(piecePrelude()) + std::string(shared));
+}
+
+}  // namespace
+
 DebrisPrograms::Texts DebrisPrograms::FixedTexts() {
-    return {.simulation = glsl::debris_sim_frag,
-            .render = glsl::debris_render_frag,
-            .atlas = glsl::debris_atlas_frag,
-            .tiles = glsl::debris_tiles_frag};
+    static const std::string simulation = assemble(glsl::debris_sim_frag);
+    static const std::string render = assemble(glsl::debris_render_frag, glsl::debris_piece_reach);
+    static const std::string atlas = assemble(glsl::debris_atlas_frag);
+    static const std::string tiles = assemble(glsl::debris_tiles_frag, glsl::debris_piece_reach);
+    return {.simulation = simulation, .render = render, .atlas = atlas, .tiles = tiles};
 }
 
 std::string DebrisPrograms::RenderTextForShape(std::string_view render, int shape) {
-    const std::size_t lineEnd = render.find('\n');
-    const std::size_t split = lineEnd == std::string_view::npos ? render.size() : lineEnd + 1;
-    std::string text(render.substr(0, split));
-    if (lineEnd == std::string_view::npos) text += '\n';
-    text += "#define DEBRIS_SHAPE " + std::to_string(std::clamp(shape, 0, kShapes - 1)) + "\n";
-    text += render.substr(split);
-    return text;
+    return afterVersionLine(
+        render, "#define DEBRIS_SHAPE " + std::to_string(std::clamp(shape, 0, kShapes - 1)) + "\n");
 }
 
 ffglex::FFGLShader& DebrisPrograms::Render(int shape) {

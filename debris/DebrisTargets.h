@@ -1,18 +1,19 @@
-// The piece state and the piece atlas, each double-buffered: four 96 x 1 RGBA32F state targets
-// and one 384 x 256 RGBA8 atlas per side. The read side holds the last frame's result; the passes
-// of a frame write the other side and Flip makes it the read side.
+// The piece state and the piece atlas, each double-buffered: four kPieces x 1 RGBA32F state
+// targets and one RGBA8 atlas of 32 x 32 pixels a piece per side. The read side holds the last
+// frame's result; the passes of a frame write the other side and Flip makes it the read side.
 #pragma once
 
+#include "debris/PieceLayout.h"
 #include "framework/RenderTarget.h"
 
 namespace debris {
 
 class DebrisTargets {
 public:
-    static constexpr int kPieces = 96;
     static constexpr int kStages = 4;
-    static constexpr int kAtlasWidth = 384;
-    static constexpr int kAtlasHeight = 256;
+    static constexpr int kAtlasTilePixels = 32;
+    static constexpr int kAtlasWidth = kAtlasColumns * kAtlasTilePixels;
+    static constexpr int kAtlasHeight = kAtlasRows * kAtlasTilePixels;
 
     // Allocates and clears all ten targets unless they exist, so every piece starts dead. A set
     // that cannot be completed is released at once and tried again on the next call.

@@ -4,6 +4,7 @@
 // count changes.
 #pragma once
 
+#include "debris/PieceLayout.h"
 #include "framework/RenderTarget.h"
 
 namespace debris {
@@ -11,8 +12,6 @@ namespace debris {
 class PieceTiles {
 public:
     static constexpr int kTilePixels = 16;
-    // Whole numbers below 2^24 are exact in a 32-bit float.
-    static constexpr int kPiecesPerChannel = 24;
 
     // Makes the lists cover an output of width x height pixels. False when they cannot be
     // allocated.

@@ -3,6 +3,8 @@
 // tile lists), shapes each by the material, lights it like a small object in the room, blurs it
 // along its motion, layers it in front of or behind the subject by its depth and composites
 // everything with the effect output into valid premultiplied colour.
+// Put in front of this text: the piece layout (kPieces, kPiecesPerChannel, kAtlasGrid) and the
+// shared piece projection of debris_piece_reach.glsl with the uniforms it reads.
 in vec2 uv;
 out vec4 fragColor;
 
@@ -12,19 +14,14 @@ uniform sampler2D s0Tex;  // pos.xy, vel.xy
 uniform sampler2D s1Tex;  // life, grav, ang, spin
 uniform sampler2D s2Tex;  // size, sd, spawned, lifeS
 uniform sampler2D s3Tex;  // z, vz, tilt, tspd
-uniform sampler2D tileTex;  // per screen tile: pieces 24k..24k+23 as the bits of channel k
+uniform sampler2D tileTex;  // per screen tile: piece kPiecesPerChannel * k + b as bit b of k
 uniform vec2 viewSize;      // the output in pixels
 uniform float tilePixels;
-uniform float aspect;
 uniform float ptime;
 uniform float mLife;
-uniform float lastDt;
-uniform float mStretch;
-uniform float mExpand;
 uniform float mTwinkle;
 uniform float mAdditive;
 uniform float mQuant;
-uniform float mFlutA;
 uniform float mFlutW;
 // The piece shape: a constant in the program built for one shape, so that it holds only that
 // shape's code.
@@ -34,10 +31,6 @@ const int mShape = DEBRIS_SHAPE;
 uniform int mShape;
 #endif
 
-const int kPiecesPerChannel = 24;
-const vec2 kTiles = vec2(12.0, 8.0);
-// Camera distance from the subject's plane, in frame heights.
-const float kCameraDistance = 2.0;
 // Key light, close to the relief shading's key light at rest; used as it stands.
 const vec3 kKeyLight = vec3(-0.4472, 0.6202, 0.6202);
 const vec3 kViewer = vec3(0.0, 0.0, 1.0);
@@ -66,7 +59,7 @@ float satan(float y, float x) {
 
 // The piece's picture; at (0.5, 0.5) its average colour.
 vec4 atlasAt(vec2 tile, vec2 local) {
-    return texture(atlasTex, (tile + local) / kTiles);
+    return texture(atlasTex, (tile + local) / vec2(kAtlasGrid));
 }
 
 // Local frame of a piece that is oriented along its motion: along, across, in sizes.
@@ -81,7 +74,6 @@ float brightest(vec3 c) {
 void main() {
     vec4 f = texture(fxTex, uv);
     vec2 P = vec2(uv.x * aspect, uv.y);
-    vec2 C = vec2(0.5 * aspect, 0.5);
     vec4 front = vec4(0.0);
     vec4 back = vec4(0.0);
     vec3 glowF = vec3(0.0);
@@ -107,13 +99,12 @@ void main() {
             vec4 S0 = texelFetch(s0Tex, at, 0);
             vec4 S2 = texelFetch(s2Tex, at, 0);
             vec4 S3 = texelFetch(s3Tex, at, 0);
-            float persp = kCameraDistance / max(kCameraDistance + S3.x, 0.35);
-            vec2 cp = C + (vec2(S0.x * aspect, S0.y) - C) * persp;
-            vec2 vP = vec2(S0.z * aspect, S0.w) * persp;
-            float spd = length(vP);
-            float sz0 = S2.x * persp;
-            float ext = sz0 * (1.0 + 8.0 * mStretch * spd) * (1.0 + mExpand) * 1.7 + 0.2 * mFlutA +
-                        1.5 * spd * lastDt;
+            PieceView view = viewPiece(S0, S2, S3);
+            float persp = view.persp;
+            vec2 cp = view.centre;
+            vec2 vP = view.velocity;
+            float spd = view.speed;
+            float sz0 = view.size;
             vec2 dp0 = P - cp;
 
             // Contact shadow of a piece close to the floor, only in the bottom of the picture.
@@ -126,7 +117,7 @@ void main() {
                                                    step(0.001, shadowLife) * 0.5);
             }
 
-            if (dot(dp0, dp0) > ext * ext) continue;
+            if (beyondReach(dp0, view.reach)) continue;
             vec4 S1 = texelFetch(s1Tex, at, 0);
             float life = S1.r;
             if (life <= 0.0) continue;
@@ -171,7 +162,7 @@ void main() {
             float dif = abs(dot(n, kKeyLight));
             float backside = ct < 0.0 ? 0.62 : 1.0;
 
-            vec2 tile = vec2(float(i % 12), float(i / 12));
+            vec2 tile = vec2(float(i % kAtlasGrid.x), float(i / kAtlasGrid.x));
             vec2 tuv = clamp(0.5 * lf + 0.5, 0.02, 0.98);
             float m = 0.0;
             float thick = 0.0;

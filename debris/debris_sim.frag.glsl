@@ -1,7 +1,9 @@
 #version 410 core
-// Debris simulation: piece i is texel (i, 0) of four 96 x 1 state textures. Every pass computes the
-// whole step of its piece from the previous state and writes the quarter chosen by `stage`; all
-// randomness comes from the piece index and `seed`, so the four passes of a frame agree.
+// Debris simulation: piece i is texel (i, 0) of four kPieces x 1 state textures. Every pass
+// computes the whole step of its piece from the previous state and writes the quarter chosen by
+// `stage`; all randomness comes from the piece index and `seed`, so the four passes of a frame
+// agree.
+// Put in front of this text: the piece layout (kPieces, kPiecesPerChannel, kAtlasGrid).
 in vec2 uv;
 out vec4 fragColor;
 

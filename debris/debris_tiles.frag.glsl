@@ -1,10 +1,12 @@
 #version 410 core
 // Debris tile lists: one texel per screen tile of `tilePixels` x `tilePixels` output pixels, the
 // set of pieces that can change a pixel of that tile in the render pass. Piece 24k + b is bit b
-// of channel k: whole numbers below 2^24, which a 32-bit float holds exactly. The test is
+// of channel k. The test is
 // conservative and mirrors the render pass's own gates: a piece is left out only when it is dead,
 // or when every point of the tile (widened by a pixel against rounding) is beyond its reach and
 // beyond where its floor shadow is anything but exactly zero.
+// Put in front of this text: the piece layout (kPieces, kPiecesPerChannel, kAtlasGrid) and the
+// shared piece projection of debris_piece_reach.glsl with the uniforms it reads.
 in vec2 uv;
 out vec4 fragColor;
 
@@ -14,16 +16,7 @@ uniform sampler2D s2Tex;  // size, sd, spawned, lifeS
 uniform sampler2D s3Tex;  // z, vz, tilt, tspd
 uniform vec2 viewSize;    // the output in pixels
 uniform float tilePixels;
-uniform float aspect;
-uniform float lastDt;
-uniform float mStretch;
-uniform float mExpand;
-uniform float mFlutA;
 
-const int kPieces = 96;
-const int kPiecesPerChannel = 24;
-// Camera distance from the subject's plane, in frame heights.
-const float kCameraDistance = 2.0;
 // The floor shadow is drawn only below this uv.y.
 const float kShadowBand = 0.08;
 // A Gaussian exponent below minus this is 0 in 32-bit floats (anything below about -104 is).
@@ -38,7 +31,6 @@ void main() {
     vec2 hi = ((tile + 1.0) * tilePixels + 1.0) / viewSize;
     vec2 pLo = vec2(lo.x * aspect, lo.y);
     vec2 pHi = vec2(hi.x * aspect, hi.y);
-    vec2 C = vec2(0.5 * aspect, 0.5);
     bool shadowRows = lo.y < kShadowBand;
     uvec4 bits = uvec4(0u);
 
@@ -50,19 +42,14 @@ void main() {
         vec4 S0 = texelFetch(s0Tex, at, 0);
         vec4 S2 = texelFetch(s2Tex, at, 0);
         vec4 S3 = texelFetch(s3Tex, at, 0);
-        float persp = kCameraDistance / max(kCameraDistance + S3.x, 0.35);
-        vec2 cp = C + (vec2(S0.x * aspect, S0.y) - C) * persp;
-        vec2 vP = vec2(S0.z * aspect, S0.w) * persp;
-        float spd = length(vP);
-        float sz0 = S2.x * persp;
-        float ext = sz0 * (1.0 + 8.0 * mStretch * spd) * (1.0 + mExpand) * 1.7 + 0.2 * mFlutA +
-                    1.5 * spd * lastDt;
-        float reach = abs(ext) * kReachSlack + kReachFloor;
+        PieceView view = viewPiece(S0, S2, S3);
+        float sz0 = view.size;
+        float reach = abs(view.reach) * kReachSlack + kReachFloor;
 
         // From the projected centre to the nearest point of the tile.
-        vec2 d = max(max(pLo - cp, cp - pHi), 0.0);
+        vec2 d = max(max(pLo - view.centre, view.centre - pHi), 0.0);
         // Written as negations so that a value that is not a number keeps the piece.
-        bool reaches = !(dot(d, d) > reach * reach);
+        bool reaches = !beyondReach(d, reach);
         bool shadows = shadowRows && !(S0.y - 0.03 >= 0.2) && !(life < 0.001) &&
                        !(d.x * d.x > kShadowCutoff * max(2.0 * sz0 * sz0, 1e-6));
         if (reaches || shadows) bits[i / kPiecesPerChannel] |= 1u << uint(i % kPiecesPerChannel);

@@ -1,5 +1,6 @@
 #include "framework/CommonParameters.h"
 
+#include "framework/ParameterDefaults.h"
 #include "sdk/ParamOption.h"
 #include "sdk/ParamRange.h"
 
@@ -7,7 +8,7 @@ namespace framework {
 
 namespace {
 
-std::shared_ptr<ffglqs::Param> range(const char* name, float min, float max, float defaultValue) {
+std::shared_ptr<ffglqs::Param> range(const char* name, float defaultValue, float min, float max) {
     return ffglqs::ParamRange::Create(name, defaultValue, RangeStruct{min, max});
 }
 
@@ -17,29 +18,29 @@ std::vector<std::shared_ptr<ffglqs::Param>> makeCommonParameters(
     const CommonParameterChoice& choice) {
     std::vector<std::shared_ptr<ffglqs::Param>> params;
     if (choice.motion) {
-        params.push_back(ffglqs::ParamOption::Create("Motion_Mode", {"No Motion", "Motion"}, 0));
-        params.push_back(range("Motion", 0.0f, 1.0f, 1.0f));
-        params.push_back(range("Motion_Sens", 0.0f, 1.0f, 0.6f));
-        params.push_back(range("Motion_Decay", 0.0f, 0.99f, 0.92f));
+        params.push_back(ffglqs::ParamOption::Create("Motion_Mode", defaults::kMotionMode,
+                                                     {"No Motion", "Motion"}));
+        params.push_back(range("Motion", defaults::kMotion, 0.0f, 1.0f));
+        params.push_back(range("Motion_Sens", defaults::kMotionSens, 0.0f, 1.0f));
+        params.push_back(range("Motion_Decay", defaults::kMotionDecay, 0.0f, 0.99f));
     }
-    if (choice.relief) params.push_back(range("Studio_3D", 0.0f, 1.0f, 0.0f));
-    params.push_back(range("Debris", 0.0f, 1.0f, 0.35f));
-    params.push_back(range("Collide", 0.0f, 1.0f, 1.0f));
-    params.push_back(range("Ground", 0.0f, 1.0f, 1.0f));
+    if (choice.relief) params.push_back(range("Studio_3D", defaults::kStudio3D, 0.0f, 1.0f));
+    params.push_back(range("Debris", 0.35f, 0.0f, 1.0f));
+    params.push_back(range("Collide", defaults::kCollide, 0.0f, 1.0f));
+    params.push_back(range("Ground", defaults::kGround, 0.0f, 1.0f));
     params.push_back(ffglqs::ParamOption::Create(
-        "Material",
+        "Material", defaults::kMaterial,
         {"None", "Auto", "Fragment", "Solid", "Leaf Paper", "Water", "Viscous", "Gas Fire", "Light",
-         "Sparks", "Sand Dust", "Digital"},
-        0));
-    params.push_back(range("Edge_Smooth", 0.0f, 1.0f, 0.8f));
-    params.push_back(range("Inertia", 0.0f, 2.0f, 1.0f));
-    params.push_back(ffglqs::ParamOption::Create("Scope", {"Full Frame", "Person"},
-                                                 choice.defaultsProfile == 2 ? 0 : 1));
-    params.push_back(ffglqs::ParamOption::Create("Mask_Source", {"Alpha (Mattekit)", "Luma Key"},
-                                                 choice.defaultsProfile == 1 ? 1 : 0));
-    params.push_back(range("Luma_Key", 0.0f, 1.0f, 0.12f));
-    params.push_back(
-        ffglqs::ParamOption::Create("Render_Scale", {"Auto", "Full", "75%", "50%"}, 0));
+         "Sparks", "Sand Dust", "Digital"}));
+    params.push_back(range("Edge_Smooth", defaults::kEdgeSmooth, 0.0f, 1.0f));
+    params.push_back(range("Inertia", defaults::kInertia, 0.0f, 2.0f));
+    params.push_back(ffglqs::ParamOption::Create("Scope", choice.defaultsProfile == 2 ? 0 : 1,
+                                                 {"Full Frame", "Person"}));
+    params.push_back(ffglqs::ParamOption::Create("Mask_Source", choice.defaultsProfile == 1 ? 1 : 0,
+                                                 {"Alpha (Mattekit)", "Luma Key"}));
+    params.push_back(range("Luma_Key", defaults::kLumaKey, 0.0f, 1.0f));
+    params.push_back(ffglqs::ParamOption::Create("Render_Scale", defaults::kRenderScale,
+                                                 {"Auto", "Full", "75%", "50%"}));
     return params;
 }
 

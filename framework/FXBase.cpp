@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/CommonParameters.h"
+#include "framework/ParameterDefaults.h"
 #include "framework/ShaderAssembly.h"
 #include "sdk/ScopedBindings.h"
 #include "sdk/ShaderText.h"
@@ -65,9 +66,11 @@ FFResult FXBase::Init() {
 
 bool FXBase::UsesReliefOrReveal() const {
     // The same tests on the same values as the main wrapper's.
-    const bool relief = ParamValue("Studio_3D", 0.0f) > 0.001f;
-    const bool reveal = frameworkMotion_ && ParamValue("Motion_Mode", 0.0f) > 0.5f &&
-                        ParamValue("Motion", 0.0f) > 0.001f;
+    const bool relief = ParamValue("Studio_3D", framework::defaults::kStudio3D) > 0.001f;
+    const bool reveal =
+        frameworkMotion_ &&
+        ParamValue("Motion_Mode", static_cast<float>(framework::defaults::kMotionMode)) > 0.5f &&
+        ParamValue("Motion", framework::defaults::kMotion) > 0.001f;
     return relief || reveal;
 }
 

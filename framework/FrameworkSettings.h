@@ -13,9 +13,9 @@ struct FrameworkSettings {
     bool statePass = false;
     float stateScale = 1.0f;
     int stateIterations = 1;
-    int echoHistoryFrames = 0;  // 0-4; 0 switches the echo history off
-    float echoCaptureScale = 0.5f;
-    float echoCaptureInterval = 0.1f;  // seconds; a `Delay` parameter replaces it
+    int captureFrames = 0;  // 0-4; 0 switches the capture history off
+    float captureScale = 0.5f;
+    float captureInterval = 0.1f;  // seconds; a `Delay` parameter replaces it
 };
 
 }  // namespace framework

@@ -7,16 +7,16 @@
 
 namespace framework::units {
 
-inline constexpr GLuint kInput = 0;         // inputTexture
-inline constexpr GLuint kMaskField = 1;     // maskField
-inline constexpr GLuint kEffect = 2;        // left to the effect (echoTex for Pulsetrail)
-inline constexpr GLuint kMotionField = 3;   // motionField
-inline constexpr GLuint kPre = 4;           // preTex
-inline constexpr GLuint kPhysicsField = 5;  // physField
-inline constexpr GLuint kRevealField = 6;   // revealField
-inline constexpr GLuint kState = 8;         // stateTex
-inline constexpr GLuint kEchoHistory = 9;   // echoTex0..echoTex3 on units 9..12
-inline constexpr int kEchoHistorySlots = 4;
+inline constexpr GLuint kInput = 0;           // inputTexture
+inline constexpr GLuint kMaskField = 1;       // maskField
+inline constexpr GLuint kEffect = 2;          // left to the effect (echoTex for Pulsetrail)
+inline constexpr GLuint kMotionField = 3;     // motionField
+inline constexpr GLuint kPre = 4;             // preTex
+inline constexpr GLuint kPhysicsField = 5;    // physField
+inline constexpr GLuint kRevealField = 6;     // revealField
+inline constexpr GLuint kState = 8;           // stateTex
+inline constexpr GLuint kCaptureHistory = 9;  // echoTex0..echoTex3 on units 9..12
+inline constexpr int kCaptureHistorySlots = 4;
 inline constexpr GLuint kInertiaField = 15;  // inertiaField
 
 }  // namespace framework::units

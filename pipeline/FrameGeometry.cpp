@@ -17,12 +17,12 @@ constexpr double kPreMinBudget = 4096.0;
 constexpr double kDefaultStep = 1.0 / 60.0;
 constexpr double kMinStep = 1.0 / 240.0;
 constexpr double kMaxStep = 1.0 / 15.0;
-constexpr double kMinEchoInterval = 0.02;
-constexpr double kEchoPause = 1.5;
+constexpr double kMinCaptureInterval = 0.02;
+constexpr double kCapturePause = 1.5;
 // A capture this close to the interval counts as due: the interval may be a float setting widened
 // (0.1f is 0.10000000149) and a difference of host times is rounded, so "exactly 0.1 s later"
 // rarely compares equal. A microsecond is far below any frame interval.
-constexpr double kEchoIntervalTolerance = 1e-6;
+constexpr double kCaptureIntervalTolerance = 1e-6;
 constexpr double kStatePause = 1.0;
 
 }  // namespace
@@ -100,21 +100,21 @@ float motionHistoryThreshold(float motionSens) {
     return 0.14f - 0.11f * motionSens;
 }
 
-int echoSlot(int index, int count, int next) {
+int capturedSlot(int index, int count, int next) {
     if (count < 1) return 0;
     return ((next - 1 - std::min(index, count - 1)) % count + count) % count;
 }
 
-double echoInterval(std::optional<float> delay, float setting) {
-    if (delay) return std::max(kMinEchoInterval, static_cast<double>(*delay));
+double captureIntervalFrom(std::optional<float> delay, float setting) {
+    if (delay) return std::max(kMinCaptureInterval, static_cast<double>(*delay));
     return setting;
 }
 
-EchoCapture echoCapture(double hostTime, double echoClock, double interval, bool reallocated) {
-    if (reallocated || echoClock < 0.0) return EchoCapture::Refill;
-    const double elapsed = hostTime - echoClock;
-    if (elapsed < 0.0 || elapsed > kEchoPause) return EchoCapture::Refill;
-    return elapsed >= interval - kEchoIntervalTolerance ? EchoCapture::Single : EchoCapture::None;
+CaptureDue captureDue(double hostTime, double captureClock, double interval, bool reallocated) {
+    if (reallocated || captureClock < 0.0) return CaptureDue::Refill;
+    const double elapsed = hostTime - captureClock;
+    if (elapsed < 0.0 || elapsed > kCapturePause) return CaptureDue::Refill;
+    return elapsed >= interval - kCaptureIntervalTolerance ? CaptureDue::Single : CaptureDue::None;
 }
 
 StateStep stateStep(double hostTime, double stateClock, bool reallocated) {

@@ -15,7 +15,7 @@ using framework::Texel;
 inline constexpr int kFieldWidth = 480;
 // Texels of the largest analysis field: that of a 9:16 portrait output.
 inline constexpr double kFieldTexelBudget = 480.0 * 853.0;
-// Pixel bound of the echo slots and the state targets (1920 x 1080).
+// Pixel bound of the capture slots and the state targets (1920 x 1080).
 inline constexpr double kCapturePixelBudget = 2073600.0;
 
 using framework::nearest;
@@ -55,21 +55,21 @@ float motionHistoryThreshold(float motionSens);
 
 // The echo slot shown as echoTex<index>: newest capture first, the oldest repeated when fewer than
 // four slots are kept. `next` is the slot the next capture writes.
-int echoSlot(int index, int count, int next);
+int capturedSlot(int index, int count, int next);
 
-// Seconds between two echo captures: the `Delay` parameter when the effect has one, at least
+// Seconds between two history captures: the `Delay` parameter when the effect has one, at least
 // 0.02 s; otherwise the effect's setting as it stands.
-double echoInterval(std::optional<float> delay, float setting);
+double captureIntervalFrom(std::optional<float> delay, float setting);
 
-enum class EchoCapture {
+enum class CaptureDue {
     None,    // not due yet
     Single,  // the slot at the ring index
     Refill,  // every slot, the ring starting again at slot 0
 };
-// What the echo history writes this frame. `echoClock` is the host time of the last capture (below
-// 0: none); the history refills after a reallocation, a pause of more than 1.5 s or a host time
-// that went backwards. A frame within a microsecond of the interval counts as due.
-EchoCapture echoCapture(double hostTime, double echoClock, double interval, bool reallocated);
+// What the capture history writes this frame. `captureClock` is the host time of the last capture
+// (below 0: none); the history refills after a reallocation, a pause of more than 1.5 s or a host
+// time that went backwards. A frame within a microsecond of the interval counts as due.
+CaptureDue captureDue(double hostTime, double captureClock, double interval, bool reallocated);
 
 struct StateStep {
     float step;    // seconds, stateDt
@@ -82,7 +82,7 @@ StateStep stateStep(double hostTime, double stateClock, bool reallocated);
 
 // Scales w x h down to at most `budget` pixels, keeping the aspect ratio and each side at least 8.
 Size limitPixels(const Size& size, double budget);
-// Echo slot and state target size: the viewport times `scale`, each side at least 8, within the
+// Capture slot and state target size: the viewport times `scale`, each side at least 8, within the
 // capture pixel budget.
 Size captureSize(int viewportWidth, int viewportHeight, float scale);
 

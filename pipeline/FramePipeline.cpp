@@ -9,7 +9,7 @@ namespace pipeline {
 
 bool FramePipeline::Init(FrameEffect& effect) {
     return programs_.Compile({effect.HasFrameworkMotion(), effect.HasGenericInertia(),
-                              effect.GetSettings().echoHistoryFrames > 0},
+                              effect.GetSettings().captureFrames > 0},
                              effect.PreProgramText(), effect.StateProgramText());
 }
 
@@ -17,7 +17,7 @@ void FramePipeline::Clean() {
     programs_.Free();
     fields_.Release();
     stabiliser_.Release();
-    echo_.Release();
+    history_.Release();
     pre_.Release();
     state_.Release();
     perfLog_.Release();
@@ -45,7 +45,7 @@ bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process) {
     effect.AfterFields();
 
     timer_.Begin(PassSection::Hist);
-    CaptureEchoes(*frame, quad);
+    CaptureHistoryFrames(*frame, quad);
     timer_.Begin(PassSection::Pre);
     DrawPre(effect, *frame);
     timer_.Begin(PassSection::State);
@@ -117,9 +117,10 @@ void FramePipeline::BuildFields(const FrameContext& frame, const ffglex::FFGLScr
     runPhysicsField(programs_, fields_, physicsFieldInputs(frame), quad);
 }
 
-void FramePipeline::CaptureEchoes(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad) {
-    if (frame.options.echoHistoryFrames <= 0) return;
-    echo_.Run(programs_.echoCopy, echoHistoryInputs(frame), quad);
+void FramePipeline::CaptureHistoryFrames(const FrameContext& frame,
+                                         const ffglex::FFGLScreenQuad& quad) {
+    if (frame.options.captureFrames <= 0) return;
+    history_.Run(programs_.captureCopy, captureHistoryInputs(frame), quad);
 }
 
 void FramePipeline::DrawPre(FrameEffect& effect, const FrameContext& frame) {
@@ -166,7 +167,7 @@ void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
     MainPassInputs inputs =
         mainPassInputs(frame, fields_, target.size, bars_.advance(effect.GetBarPhase()),
                        stabiliser_.HistoryTexture());
-    if (frame.options.echoHistoryFrames > 0) inputs.echo = echo_.Frames(frame.hostTime);
+    if (frame.options.captureFrames > 0) inputs.captures = history_.Frames(frame.hostTime);
     if (frame.options.statePass) inputs.state = state_.Output();
     if (frame.options.prePass) inputs.pre = pre_.Output();
     if (!target.size) {

@@ -11,7 +11,7 @@
 #include "debris/DebrisStage.h"
 #include "framework/SharedTargetPool.h"
 #include "pipeline/BarCounter.h"
-#include "pipeline/EchoHistory.h"
+#include "pipeline/CaptureHistory.h"
 #include "pipeline/FieldSet.h"
 #include "pipeline/FrameEffect.h"
 #include "pipeline/FrameworkPrograms.h"
@@ -39,7 +39,7 @@ public:
     // The clamped host-time step the temporal passes used last.
     float GetFieldStep() const { return fieldStep_; }
     const InputStabiliser& GetStabiliser() const { return stabiliser_; }
-    const EchoHistory& GetEchoHistory() const { return echo_; }
+    const CaptureHistory& GetCaptureHistory() const { return history_; }
     const PrePass& GetPrePass() const { return pre_; }
     const StatePass& GetStatePass() const { return state_; }
 
@@ -59,7 +59,7 @@ private:
     void StabiliseInput(FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
     void BuildFields(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
     // The optional passes an effect switched on, each in its own timer section.
-    void CaptureEchoes(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
+    void CaptureHistoryFrames(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
     void DrawPre(FrameEffect& effect, const FrameContext& frame);
     void DrawState(FrameEffect& effect, const FrameContext& frame);
     void RestoreViewport() const;
@@ -75,7 +75,7 @@ private:
     FrameworkPrograms programs_;
     FieldSet fields_;
     InputStabiliser stabiliser_;
-    EchoHistory echo_;
+    CaptureHistory history_;
     PrePass pre_;
     StatePass state_;
     BarCounter bars_;

@@ -27,8 +27,8 @@ struct FrameSettings {
     float historyThreshold;
     float inertia;
     debris::DebrisSettings debris;
-    // Seconds between echo captures; read only when the effect keeps echo frames.
-    double echoInterval;
+    // Seconds between history captures; read only when the effect keeps captured frames.
+    double captureInterval;
 };
 
 // `viewportWidth` x `viewportHeight` is the viewport current when the frame starts;

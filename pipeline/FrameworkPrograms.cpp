@@ -24,7 +24,7 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            (!switches.motion || motion.Compile(vertex, glsl::motion_frag)) &&
            (stateText.empty() || state.Compile(effectVertex, stateText)) &&
            (preText.empty() || pre.Compile(effectVertex, preText)) &&
-           (!switches.echoHistory || echoCopy.Compile(vertex, glsl::echo_copy_frag)) &&
+           (!switches.captureHistory || captureCopy.Compile(vertex, glsl::echo_copy_frag)) &&
            physicsSignal.Compile(vertex, glsl::physics_signal_frag) &&
            physics.Compile(vertex, glsl::physics_frag) &&
            stabiliser.Compile(vertex, glsl::stabiliser_frag) &&
@@ -42,7 +42,7 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
 
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
-         {&mask, &blur, &motion, &state, &pre, &echoCopy, &physicsSignal, &physics, &stabiliser,
+         {&mask, &blur, &motion, &state, &pre, &captureCopy, &physicsSignal, &physics, &stabiliser,
           &maskSmoothing, &inertiaLowPass, &blit, &motionHistory})
         program->FreeGLResources();
     blitFailed = false;

@@ -13,7 +13,7 @@ struct FrameworkPrograms {
     struct Switches {
         bool motion;
         bool genericInertia;
-        bool echoHistory;
+        bool captureHistory;
     };
 
     // Compiles the programs that exist from GL initialisation on, in a fixed order; the pre and
@@ -23,8 +23,8 @@ struct FrameworkPrograms {
     static bool CompileOnce(ffglex::FFGLShader& program, bool& latch, std::string_view fragment);
     void Free();
 
-    ffglex::FFGLShader mask, blur, motion, state, pre, echoCopy, physicsSignal, physics, stabiliser,
-        maskSmoothing, inertiaLowPass, blit, motionHistory;
+    ffglex::FFGLShader mask, blur, motion, state, pre, captureCopy, physicsSignal, physics,
+        stabiliser, maskSmoothing, inertiaLowPass, blit, motionHistory;
     bool blitFailed = false;
     bool motionHistoryFailed = false;
 };

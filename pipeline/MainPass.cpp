@@ -9,10 +9,11 @@ namespace units = framework::units;
 
 namespace {
 
-constexpr const char* kEchoSamplers[kEchoSlots] = {"echoTex0", "echoTex1", "echoTex2", "echoTex3"};
+constexpr const char* kEchoSamplers[kCaptureSlots] = {"echoTex0", "echoTex1", "echoTex2",
+                                                      "echoTex3"};
 
 GLuint echoUnit(int i) {
-    return units::kEchoHistory + static_cast<GLuint>(i);
+    return units::kCaptureHistory + static_cast<GLuint>(i);
 }
 
 // Binds every framework input on its unit; the units serve every program the pass draws with.
@@ -23,9 +24,9 @@ void bindInputs(ffglex::ScopedTextureUnits& textures, const FrameEffect& effect,
         textures.Bind(units::kInertiaField, in.inertiaField);
     if (in.revealField != 0) textures.Bind(units::kRevealField, in.revealField);
     // echoTex0 .. echoTex3 on units 9 .. 12, newest first.
-    if (in.echo.count > 0)
-        for (int i = 0; i < kEchoSlots; ++i)
-            textures.Bind(echoUnit(i), in.echo.textures[static_cast<size_t>(i)]);
+    if (in.captures.count > 0)
+        for (int i = 0; i < kCaptureSlots; ++i)
+            textures.Bind(echoUnit(i), in.captures.textures[static_cast<size_t>(i)]);
     if (in.state.memory.texture != 0) textures.Bind(units::kState, in.state.memory.texture);
     if (in.pre.texture != 0) textures.Bind(units::kPre, in.pre.texture);
 }
@@ -46,11 +47,12 @@ void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect
     if (effect.HasGenericInertia() && in.inertiaField != 0)
         program.Set("inertiaField", static_cast<int>(units::kInertiaField));
     if (in.revealField != 0) program.Set("revealField", static_cast<int>(units::kRevealField));
-    if (in.echo.count > 0) {
-        for (int i = 0; i < kEchoSlots; ++i)
+    if (in.captures.count > 0) {
+        for (int i = 0; i < kCaptureSlots; ++i)
             program.Set(kEchoSamplers[i], static_cast<int>(echoUnit(i)));
-        program.Set("echoAge", in.echo.ages[0], in.echo.ages[1], in.echo.ages[2], in.echo.ages[3]);
-        program.Set("echoCount", in.echo.count);
+        program.Set("echoAge", in.captures.ages[0], in.captures.ages[1], in.captures.ages[2],
+                    in.captures.ages[3]);
+        program.Set("echoCount", in.captures.count);
     }
     if (in.state.memory.texture != 0) {
         program.Set("stateTex", static_cast<int>(units::kState));

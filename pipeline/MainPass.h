@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "pipeline/EchoHistory.h"
+#include "pipeline/CaptureHistory.h"
 #include "pipeline/FrameEffect.h"
 #include "pipeline/FrameGeometry.h"
 #include "pipeline/FrameInput.h"
@@ -24,11 +24,11 @@ struct MainPassInputs {
     GLuint maskField = 0;
     GLuint motionField = 0;  // 0 without framework motion
     GLuint physicsField = 0;
-    GLuint inertiaField = 0;  // 0 unless the inertia low-pass ran this frame
-    GLuint revealField = 0;   // 0 when there is no motion history
-    EchoFrames echo{};        // count 0 without echo history
-    StateFrame state{};       // no texture without state targets
-    SampledTexture pre{};     // no texture without a pre target
+    GLuint inertiaField = 0;    // 0 unless the inertia low-pass ran this frame
+    GLuint revealField = 0;     // 0 when there is no motion history
+    CapturedFrames captures{};  // count 0 without capture history
+    StateFrame state{};         // no texture without state targets
+    SampledTexture pre{};       // no texture without a pre target
 };
 
 void drawMainPass(FrameEffect& effect, const MainPassInputs& in);

@@ -60,13 +60,13 @@ EffectPassInputs effectPassInputs(const FrameContext& frame, const FieldSet& fie
     };
 }
 
-EchoHistoryInputs echoHistoryInputs(const FrameContext& frame) {
+CaptureHistoryInputs captureHistoryInputs(const FrameContext& frame) {
     const Size& viewport = frame.settings.viewport;
     return {
         .input = frame.input,
-        .size = captureSize(viewport.width, viewport.height, frame.options.echoCaptureScale),
-        .count = std::clamp(frame.options.echoHistoryFrames, 0, kEchoSlots),
-        .interval = frame.settings.echoInterval,
+        .size = captureSize(viewport.width, viewport.height, frame.options.captureScale),
+        .count = std::clamp(frame.options.captureFrames, 0, kCaptureSlots),
+        .interval = frame.settings.captureInterval,
         .hostTime = frame.hostTime,
     };
 }
@@ -109,7 +109,7 @@ MainPassInputs mainPassInputs(const FrameContext& frame, const FieldSet& fields,
         .inertiaField = lowPassed ? fields.inertia.GetTextureID() : 0u,
         .revealField = frame.withMotion ? revealField : 0u,
         // The optional passes' outputs are added by the pipeline when the passes ran.
-        .echo = {},
+        .captures = {},
         .state = {},
         .pre = {},
     };

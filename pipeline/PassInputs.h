@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "framework/FrameworkSettings.h"
-#include "pipeline/EchoHistory.h"
+#include "pipeline/CaptureHistory.h"
 #include "pipeline/EffectPassInputs.h"
 #include "pipeline/FieldSet.h"
 #include "pipeline/FrameGeometry.h"
@@ -41,7 +41,7 @@ PhysicsFieldInputs physicsFieldInputs(const FrameContext& frame);
 // not advanced); `resolution` is the size the pass reports to the effect.
 EffectPassInputs effectPassInputs(const FrameContext& frame, const FieldSet& fields,
                                   float beatClock, const Size& resolution);
-EchoHistoryInputs echoHistoryInputs(const FrameContext& frame);
+CaptureHistoryInputs captureHistoryInputs(const FrameContext& frame);
 PrePassInputs prePassInputs(const FrameContext& frame, const FieldSet& fields, float beatClock);
 // `pre`: this frame's pre target, when there is one.
 StatePassInputs statePassInputs(const FrameContext& frame, const FieldSet& fields, float beatClock,

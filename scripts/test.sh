@@ -5,16 +5,24 @@
 # threads test under the thread sanitiser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stages.sh
+stage "install dependencies"
 bash scripts/install-deps.sh
 export EGL_PLATFORM=surfaceless
 
+stage "check format"
 bash scripts/check-format.sh
+stage "check layers"
 bash scripts/check-layers.sh
+stage "build"
 bash scripts/build.sh build -DPULSETRAIL_WERROR=ON
+stage "tests"
 ctest --test-dir build --output-on-failure -j2
 
+stage "sanitiser build"
 bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPULSETRAIL_SANITIZE=ON \
     -DPULSETRAIL_WERROR=ON
+stage "sanitiser tests"
 # The leak checker does not follow the dynamic TLS blocks it would learn of through
 # __tls_get_addr: after the GL driver's libraries are loaded, a stale entry of the main thread's
 # table of those blocks made its tracer crash at exit ("Tracer caught signal 11") under ctest.
@@ -23,6 +31,7 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir build-sanitize --output-on-failure -j2
 
+stage "thread sanitiser"
 # Several contexts and threads under the thread sanitiser: only the plugin and that test program
 # are built. Reports inside the GL driver stack are suppressed (scripts/tsan.supp).
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSETRAIL_TSAN=ON \
@@ -31,6 +40,7 @@ cmake --build build-tsan -j2 --target ZavPulsetrail thread_tests
 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:halt_on_error=1" \
     ctest --test-dir build-tsan -L threads --output-on-failure
 
+stage "fuzz"
 # The fuzz targets, built with clang, each run for 60 s from a copy of its kept corpus (the shader
 # assembly's also starts from the effect's own body).
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -43,5 +53,6 @@ for target in shader_assembly dispatcher; do
     (cd build-fuzz && tests/fuzz/fuzz_$target -max_total_time=60 -max_len=4096 corpus/$target)
 done
 
+stage "windows build"
 # The Windows DLL, cross-built with mingw-w64, with its exports and imports checked.
 bash scripts/build-windows.sh build-windows -DPULSETRAIL_WERROR=ON

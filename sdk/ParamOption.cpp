@@ -8,9 +8,8 @@ ParamOption::ParamOption(std::string name, std::vector<Option> options, int defa
     : Param(std::move(name), ffgl::kParamOption, static_cast<float>(defaultIndex),
             RangeStruct{0.0f, lastIndex}, std::move(options)) {}
 
-std::shared_ptr<ParamOption> ParamOption::Create(std::string name,
-                                                 const std::vector<std::string>& labels,
-                                                 int defaultIndex) {
+std::shared_ptr<ParamOption> ParamOption::Create(std::string name, int defaultIndex,
+                                                 const std::vector<std::string>& labels) {
     std::vector<Option> options;
     for (size_t i = 0; i < labels.size(); ++i)
         options.push_back({labels[i], static_cast<float>(i)});

@@ -2,6 +2,36 @@
 
 namespace ffglex {
 
+namespace {
+
+// The query that reads what is bound to a texture target of the active unit.
+GLenum bindingQuery(GLenum target) {
+    switch (target) {
+        case GL_TEXTURE_1D:
+            return GL_TEXTURE_BINDING_1D;
+        case GL_TEXTURE_3D:
+            return GL_TEXTURE_BINDING_3D;
+        case GL_TEXTURE_1D_ARRAY:
+            return GL_TEXTURE_BINDING_1D_ARRAY;
+        case GL_TEXTURE_2D_ARRAY:
+            return GL_TEXTURE_BINDING_2D_ARRAY;
+        case GL_TEXTURE_RECTANGLE:
+            return GL_TEXTURE_BINDING_RECTANGLE;
+        case GL_TEXTURE_CUBE_MAP:
+            return GL_TEXTURE_BINDING_CUBE_MAP;
+        case GL_TEXTURE_BUFFER:
+            return GL_TEXTURE_BINDING_BUFFER;
+        default:
+            return GL_TEXTURE_BINDING_2D;
+    }
+}
+
+GLuint name(GLint value) {
+    return static_cast<GLuint>(value);
+}
+
+}  // namespace
+
 ScopedFBOBinding::ScopedFBOBinding(GLuint framebuffer) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw_);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead_);
@@ -9,8 +39,35 @@ ScopedFBOBinding::ScopedFBOBinding(GLuint framebuffer) {
 }
 
 ScopedFBOBinding::~ScopedFBOBinding() {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw_));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead_));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, name(previousDraw_));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, name(previousRead_));
+}
+
+ScopedShaderBinding::ScopedShaderBinding(GLuint program) {
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous_);
+    glUseProgram(program);
+}
+
+ScopedShaderBinding::~ScopedShaderBinding() {
+    glUseProgram(name(previous_));
+}
+
+ScopedSamplerActivation::ScopedSamplerActivation(GLuint unit) {
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &previous_);
+    glActiveTexture(GL_TEXTURE0 + unit);
+}
+
+ScopedSamplerActivation::~ScopedSamplerActivation() {
+    glActiveTexture(static_cast<GLenum>(previous_));
+}
+
+ScopedTextureBinding::ScopedTextureBinding(GLenum target, GLuint texture) : target_(target) {
+    glGetIntegerv(bindingQuery(target), &previous_);
+    glBindTexture(target, texture);
+}
+
+ScopedTextureBinding::~ScopedTextureBinding() {
+    glBindTexture(target_, name(previous_));
 }
 
 ScopedTextureUnits::ScopedTextureUnits(std::initializer_list<UnitTexture> bindings) {
@@ -18,20 +75,27 @@ ScopedTextureUnits::ScopedTextureUnits(std::initializer_list<UnitTexture> bindin
 }
 
 void ScopedTextureUnits::Bind(GLuint unit, GLuint texture) {
+    const std::uint32_t bit = std::uint32_t{1} << unit;
+    GLint active = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     glActiveTexture(GL_TEXTURE0 + unit);
+    // A second bind on a unit keeps the texture from before the first.
+    if ((bound_ & bit) == 0) glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous_[unit]);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glActiveTexture(GL_TEXTURE0);
-    bound_ |= std::uint32_t{1} << unit;
+    glActiveTexture(static_cast<GLenum>(active));
+    bound_ |= bit;
 }
 
 void ScopedTextureUnits::Unbind() {
     if (bound_ == 0) return;
-    for (GLuint unit = 0; unit < 32; ++unit) {
+    GLint active = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    for (GLuint unit = 0; unit < kUnits; ++unit) {
         if ((bound_ & (std::uint32_t{1} << unit)) == 0) continue;
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindTexture(GL_TEXTURE_2D, name(previous_[unit]));
     }
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(static_cast<GLenum>(active));
     bound_ = 0;
 }
 

@@ -1,9 +1,11 @@
-// Scoped GL bindings: each binds in its constructor and, in its destructor, restores what the
-// framework relies on afterwards (the framebuffers bound before, program 0, unit 0, texture 0).
+// Scoped GL bindings: each binds in its constructor and, in its destructor, restores what was
+// bound before it, so scopes nest: an inner scope hands the outer one back its framebuffers,
+// program, active unit or textures.
 #pragma once
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -23,36 +25,41 @@ private:
     GLint previousRead_ = 0;
 };
 
-// Puts a program in use; program 0 afterwards.
+// Puts a program in use; restores the program that was in use before.
 class ScopedShaderBinding {
 public:
-    explicit ScopedShaderBinding(GLuint program) { glUseProgram(program); }
-    ~ScopedShaderBinding() { glUseProgram(0); }
+    explicit ScopedShaderBinding(GLuint program);
+    ~ScopedShaderBinding();
     ScopedShaderBinding(const ScopedShaderBinding&) = delete;
     ScopedShaderBinding& operator=(const ScopedShaderBinding&) = delete;
+
+private:
+    GLint previous_ = 0;
 };
 
-// Makes texture unit n active; unit 0 afterwards.
+// Makes texture unit n active; restores the unit that was active before.
 class ScopedSamplerActivation {
 public:
-    explicit ScopedSamplerActivation(GLuint unit) { glActiveTexture(GL_TEXTURE0 + unit); }
-    ~ScopedSamplerActivation() { glActiveTexture(GL_TEXTURE0); }
+    explicit ScopedSamplerActivation(GLuint unit);
+    ~ScopedSamplerActivation();
     ScopedSamplerActivation(const ScopedSamplerActivation&) = delete;
     ScopedSamplerActivation& operator=(const ScopedSamplerActivation&) = delete;
+
+private:
+    GLint previous_ = GL_TEXTURE0;
 };
 
-// Binds a texture to a target of the active unit; texture 0 there afterwards.
+// Binds a texture to a target of the active unit; restores the texture bound there before.
 class ScopedTextureBinding {
 public:
-    ScopedTextureBinding(GLenum target, GLuint texture) : target_(target) {
-        glBindTexture(target, texture);
-    }
-    ~ScopedTextureBinding() { glBindTexture(target_, 0); }
+    ScopedTextureBinding(GLenum target, GLuint texture);
+    ~ScopedTextureBinding();
     ScopedTextureBinding(const ScopedTextureBinding&) = delete;
     ScopedTextureBinding& operator=(const ScopedTextureBinding&) = delete;
 
 private:
     GLenum target_;
+    GLint previous_ = 0;
 };
 
 class Scoped2DTextureBinding : public ScopedTextureBinding {
@@ -61,11 +68,14 @@ public:
         : ScopedTextureBinding(GL_TEXTURE_2D, texture) {}
 };
 
-// Binds 2D textures on texture units and unbinds exactly the units it bound, at the end of the
-// scope or on Unbind, leaving unit 0 active either way. The one way the framework binds the
-// textures of a pass; an effect keeps one as a member to span its Bind/Unbind input hooks.
+// Binds 2D textures on texture units and, at the end of the scope or on Unbind, gives exactly the
+// units it bound back the textures they held before its first bind there. The active unit is the
+// same before and after either call. The one way the framework binds the textures of a pass; an
+// effect keeps one as a member to span its Bind/Unbind input hooks.
 class ScopedTextureUnits {
 public:
+    static constexpr GLuint kUnits = 32;
+
     struct UnitTexture {
         GLuint unit;
         GLuint texture;
@@ -77,13 +87,14 @@ public:
     ScopedTextureUnits(const ScopedTextureUnits&) = delete;
     ScopedTextureUnits& operator=(const ScopedTextureUnits&) = delete;
 
-    // Binds `texture` on `unit` (below 32) and leaves unit 0 active.
+    // Binds `texture` on `unit` (below kUnits).
     void Bind(GLuint unit, GLuint texture);
-    // Binds texture 0 on every unit bound since the last Unbind; nothing when there is none.
+    // Restores every unit bound since the last Unbind; nothing when there is none.
     void Unbind();
 
 private:
     std::uint32_t bound_ = 0;  // one bit per unit
+    std::array<GLint, kUnits> previous_{};
 };
 
 }  // namespace ffglex

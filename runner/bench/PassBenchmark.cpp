@@ -7,6 +7,7 @@
 
 #include "debris/DebrisPasses.h"
 #include "debris/MaterialPresets.h"
+#include "debris/PieceLayout.h"
 #include "framework/RenderTarget.h"
 #include "runner/bench/FrameBenchmark.h"
 #include "runner/host/EffectSession.h"
@@ -154,7 +155,7 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add(passes, "main pass", render, true, [&] { drawMain(output_.GetFBOID()); });
     add(passes, "main pass, Studio_3D 1", render, false, [&] { drawMainWithRelief(); });
     const bool debrisInFrame = settings.debris.active;
-    add(passes, "debris simulation (4 draws)", {debris::DebrisTargets::kPieces, 1}, debrisInFrame,
+    add(passes, "debris simulation (4 draws)", {debris::kPieces, 1}, debrisInFrame,
         [&] { runDebrisSimulation(); });
     add(passes, "debris atlas",
         {debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight}, debrisInFrame,

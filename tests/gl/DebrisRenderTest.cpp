@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "debris/DebrisPasses.h"
+#include "debris/PieceLayout.h"
 #include "tests/gl/DebrisTest.h"
 #include "tests/gl/FieldProgram.h"
 
@@ -66,8 +67,7 @@ protected:
     std::vector<Pixel> renderWalkingEveryPiece(const Picture& fx, int preset, Target& out) {
         EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
         const framework::RenderTarget& lists = tiles_.Target();
-        const float everyPiece =
-            static_cast<float>((1 << debris::PieceTiles::kPiecesPerChannel) - 1);
+        const float everyPiece = static_cast<float>((1 << debris::kPiecesPerChannel) - 1);
         const std::vector<Pixel> all(static_cast<size_t>(lists.GetWidth() * lists.GetHeight()),
                                      Pixel{everyPiece, everyPiece, everyPiece, everyPiece});
         glBindTexture(GL_TEXTURE_2D, lists.GetTextureID());
@@ -83,8 +83,8 @@ protected:
         for (const Pixel& lists : readTarget(tiles_.Target()))
             for (int i = 0; i < kPieceCount; ++i) {
                 const auto bits = static_cast<unsigned>(
-                    lists[static_cast<size_t>(i / debris::PieceTiles::kPiecesPerChannel)]);
-                const bool listed = (bits >> (i % debris::PieceTiles::kPiecesPerChannel)) & 1u;
+                    lists[static_cast<size_t>(i / debris::kPiecesPerChannel)]);
+                const bool listed = (bits >> (i % debris::kPiecesPerChannel)) & 1u;
                 omitted += !listed && pieces[static_cast<size_t>(i)][1][0] > 0.0f;
             }
         return omitted;

@@ -164,9 +164,9 @@ TEST_F(DebrisStageTest, PiecesSurviveASizeChangeAndStartDeadAfterARelease) {
     EXPECT_EQ(stage_.GetFrameCounter(), 5u);
 }
 
-class DebrisProgramsTest : public GLTest {};
+class DebrisStageProgramsTest : public GLTest {};
 
-TEST_F(DebrisProgramsTest, ACompileFailureLatchesEveryDebrisProgramUntilFree) {
+TEST_F(DebrisStageProgramsTest, ACompileFailureLatchesEveryDebrisProgramUntilFree) {
     debris::DebrisPrograms programs;
     debris::DebrisPrograms::Texts broken = debris::DebrisPrograms::FixedTexts();
     const std::string renderText = std::string(broken.render) + "float x = ;\n";

@@ -6,6 +6,7 @@
 
 #include "debris/DebrisPrograms.h"
 #include "debris/DebrisTargets.h"
+#include "debris/PieceLayout.h"
 #include "sdk/FFGLScreenQuad.h"
 #include "tests/gl/CpuImage.h"
 #include "tests/gl/DebrisReference.h"
@@ -23,7 +24,7 @@ struct Picture {
     Target texture;
 };
 
-inline constexpr int kPieceCount = debris::DebrisTargets::kPieces;
+inline constexpr int kPieceCount = debris::kPieces;
 
 // Every piece dead, as a target that was never written.
 std::vector<PieceState> deadPieces();

@@ -111,7 +111,7 @@ protected:
     GLuint program_ = 0;
 };
 
-TEST(LookModelTest, HueOfTheTrailMatchesTheColourWheel) {
+TEST(LookShaderModelTest, HueOfTheTrailMatchesTheColourWheel) {
     const cpu::Vec3 blue = cpu::hueRGB(0.6f, 0.6f), red = cpu::hueRGB(0, 0.6f);
     for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(blue[c], (cpu::Vec3{0.4f, 0.64f, 1}[c]), 1e-5f);

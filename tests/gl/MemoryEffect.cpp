@@ -43,8 +43,8 @@ void MemoryEffect::SetParameter(const char* name, float value) {
 
 framework::FrameworkSettings everyOptionalPass() {
     framework::FrameworkSettings switches;
-    switches.echoHistoryFrames = 3;
-    switches.echoCaptureInterval = 0.1f;
+    switches.captureFrames = 3;
+    switches.captureInterval = 0.1f;
     switches.prePass = true;
     switches.statePass = true;
     switches.stateIterations = 3;

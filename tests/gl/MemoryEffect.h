@@ -1,8 +1,8 @@
-// A test effect of the framework with the optional passes switched on: echo history, pre pass and
-// state pass. Its body makes each pass show what it was given: the pre function writes its
+// A test effect of the framework with the optional passes switched on: capture history, pre pass
+// and state pass. Its body makes each pass show what it was given: the pre function writes its
 // `resolution`, the state function counts its draws, records the order of `stateIter` and writes
 // `stateDt` and `resolution`, and the main function shows, by the `Show` parameter, the state,
-// the echo ages, the echo frames, the counts and texels, or the pre target.
+// the capture ages, the captured frames, the counts and texels, or the pre target.
 #pragma once
 
 #include "framework/FXBase.h"
@@ -12,11 +12,11 @@ namespace gltest {
 
 // What the main function draws, by the value of `Show`.
 enum class MemoryView {
-    State = 0,       // the state texel under the pixel
-    EchoAges = 1,    // echoAge
-    EchoFrames = 2,  // red of echoTex0 .. echoTex3
-    Counts = 3,      // echoCount, stateDt, preTexel
-    Pre = 4,         // the pre texel under the pixel
+    State = 0,           // the state texel under the pixel
+    CaptureAges = 1,     // echoAge
+    CapturedFrames = 2,  // red of echoTex0 .. echoTex3
+    Counts = 3,          // echoCount, stateDt, preTexel
+    Pre = 4,             // the pre texel under the pixel
 };
 
 class MemoryEffect : public FXBase {
@@ -29,8 +29,8 @@ public:
     void Show(MemoryView view) { SetParameter("Show", static_cast<float>(view)); }
 };
 
-// Every optional pass on: three echo frames at an interval of 0.1 s, the pre pass and three state
-// iterations per frame.
+// Every optional pass on: three captured frames at an interval of 0.1 s, the pre pass and three
+// state iterations per frame.
 framework::FrameworkSettings everyOptionalPass();
 
 }  // namespace gltest

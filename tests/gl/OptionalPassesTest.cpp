@@ -1,4 +1,4 @@
-// The echo history, pre and state passes run through the real pipeline by a test effect that has
+// The capture history, pre and state passes run through the real pipeline by a test effect that has
 // them switched on: what each pass writes, when it writes, and what the main pass reads of it.
 #include <memory>
 #include <vector>
@@ -71,9 +71,9 @@ private:
     std::vector<std::unique_ptr<MemoryEffect>> effects_;
 };
 
-TEST_F(OptionalPassesTest, EchoCaptureCyclesThroughTheSlotsAndRefillsAfterAPause) {
+TEST_F(OptionalPassesTest, CaptureHistoryCyclesThroughTheSlotsAndRefillsAfterAPause) {
     MemoryEffect& effect = start(everyOptionalPass());
-    const pipeline::EchoHistory& echo = effect.GetPipeline().GetEchoHistory();
+    const pipeline::CaptureHistory& history = effect.GetPipeline().GetCaptureHistory();
     const Target output(32, 16);
     const struct {
         double time;
@@ -90,15 +90,15 @@ TEST_F(OptionalPassesTest, EchoCaptureCyclesThroughTheSlotsAndRefillsAfterAPause
     for (const auto& f : frames) {
         SCOPED_TRACE(testing::Message() << "frame at " << f.time);
         frame(effect, f.time, red(f.level), output);
-        ASSERT_EQ(echo.GetSize(), (pipeline::Size{16, 8}));
+        ASSERT_EQ(history.GetSize(), (pipeline::Size{16, 8}));
         for (int slot = 0; slot < 3; ++slot)
-            EXPECT_PIXEL_NEAR(centre(echo.Slot(slot)), red(f.slots[slot]), 0.5f / 255.0f)
+            EXPECT_PIXEL_NEAR(centre(history.Slot(slot)), red(f.slots[slot]), 0.5f / 255.0f)
                 << "slot " << slot;
-        EXPECT_EQ(echo.NextSlot(), f.next);
+        EXPECT_EQ(history.NextSlot(), f.next);
     }
 }
 
-TEST_F(OptionalPassesTest, MainPassReadsTheEchoFramesNewestFirstWithTheirAges) {
+TEST_F(OptionalPassesTest, MainPassReadsTheCapturedFramesNewestFirstWithTheirAges) {
     MemoryEffect& effect = start(everyOptionalPass());
     const Target output(32, 16);
     for (const auto& [time, level] : {std::pair{0.1, 30}, {0.22, 40}, {0.34, 50}})
@@ -106,9 +106,9 @@ TEST_F(OptionalPassesTest, MainPassReadsTheEchoFramesNewestFirstWithTheirAges) {
     // The first frame filled every slot; slots 0 and 1 then took the captures at 0.22 and 0.34 s,
     // so slot 2 is the oldest and the next capture writes it.
     const float l = 1.0f / 255.0f;
-    EXPECT_PIXEL_NEAR(shown(effect, MemoryView::EchoFrames, 0.34, output),
+    EXPECT_PIXEL_NEAR(shown(effect, MemoryView::CapturedFrames, 0.34, output),
                       (Pixel{50 * l, 40 * l, 30 * l, 30 * l}), 0.5f * l);
-    EXPECT_PIXEL_NEAR(shown(effect, MemoryView::EchoAges, 0.39, output),
+    EXPECT_PIXEL_NEAR(shown(effect, MemoryView::CaptureAges, 0.39, output),
                       (Pixel{0.05f, 0.17f, 0.29f, 0.29f}), 1e-5f);
     EXPECT_EQ(shown(effect, MemoryView::Counts, 0.39, output)[0], 3.0f);
 }
@@ -123,7 +123,7 @@ TEST_F(OptionalPassesTest, DelayOfOneHundredthCapturesEveryTwoHundredths) {
     } frames[] = {{0.0, 0}, {0.015, 0}, {0.02, 1}, {0.035, 1}, {0.04, 2}};
     for (const auto& f : frames) {
         frame(effect, f.time, red(10), output);
-        EXPECT_EQ(effect.GetPipeline().GetEchoHistory().NextSlot(), f.next) << "at " << f.time;
+        EXPECT_EQ(effect.GetPipeline().GetCaptureHistory().NextSlot(), f.next) << "at " << f.time;
     }
 }
 
@@ -230,14 +230,14 @@ TEST_F(OptionalPassesTest, CleanReleasesEveryOptionalTarget) {
     MemoryEffect& effect = start(everyOptionalPass());
     frame(effect, 1.0, red(10), Target(32, 16));
     const pipeline::FramePipeline& pipeline = effect.GetPipeline();
-    ASSERT_TRUE(pipeline.GetEchoHistory().Slot(2).IsAllocated());
+    ASSERT_TRUE(pipeline.GetCaptureHistory().Slot(2).IsAllocated());
     ASSERT_TRUE(pipeline.GetPrePass().Target().IsAllocated());
     ASSERT_TRUE(pipeline.GetStatePass().Targets().Allocated());
 
     effect.DeInitGL();
-    EXPECT_FALSE(pipeline.GetEchoHistory().Slot(0).IsAllocated());
-    EXPECT_FALSE(pipeline.GetEchoHistory().Slot(2).IsAllocated());
-    EXPECT_EQ(pipeline.GetEchoHistory().GetSize(), pipeline::Size{});
+    EXPECT_FALSE(pipeline.GetCaptureHistory().Slot(0).IsAllocated());
+    EXPECT_FALSE(pipeline.GetCaptureHistory().Slot(2).IsAllocated());
+    EXPECT_EQ(pipeline.GetCaptureHistory().GetSize(), pipeline::Size{});
     EXPECT_FALSE(pipeline.GetPrePass().Target().IsAllocated());
     EXPECT_FALSE(pipeline.GetStatePass().Targets().Current().IsAllocated());
     EXPECT_FALSE(pipeline.GetStatePass().Targets().Next().IsAllocated());

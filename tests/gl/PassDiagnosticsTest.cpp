@@ -40,9 +40,9 @@ GLint runningTimerQuery() {
     return running;
 }
 
-using PassTimerTest = GLTest;
+using PassDiagnosticsTimerTest = GLTest;
 
-TEST_F(PassTimerTest, PrintsTheSectionAveragesOnEveryThirtiethFrame) {
+TEST_F(PassDiagnosticsTimerTest, PrintsTheSectionAveragesOnEveryThirtiethFrame) {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     pipeline::PassTimer timer(true, out);
@@ -63,7 +63,7 @@ TEST_F(PassTimerTest, PrintsTheSectionAveragesOnEveryThirtiethFrame) {
     expectNoGLError("after the reports");
 }
 
-TEST_F(PassTimerTest, SwitchedOffItStartsNoQueryAndPrintsNothing) {
+TEST_F(PassDiagnosticsTimerTest, SwitchedOffItStartsNoQueryAndPrintsNothing) {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     pipeline::PassTimer timer(false, out);
@@ -83,7 +83,7 @@ double mainAverage(const std::string& line) {
     return std::stod(match[1]);
 }
 
-TEST_F(PassTimerTest, AContextMadeUnderTheKeyOfOneCleanedUpGetsQueriesOfItsOwn) {
+TEST_F(PassDiagnosticsTimerTest, AContextMadeUnderTheKeyOfOneCleanedUpGetsQueriesOfItsOwn) {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     // The timer sees every context under one key, as when a host's new context takes the address
@@ -125,7 +125,7 @@ TEST_F(PassTimerTest, AContextMadeUnderTheKeyOfOneCleanedUpGetsQueriesOfItsOwn) 
     std::fclose(out);
 }
 
-class PerfLogTest : public GLTest {
+class PassDiagnosticsPerfLogTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
@@ -169,7 +169,7 @@ private:
     int frame_ = 0;
 };
 
-TEST_F(PerfLogTest, PerfOnSwitchesTheLogOnWithinACheckAndItsRemovalOff) {
+TEST_F(PassDiagnosticsPerfLogTest, PerfOnSwitchesTheLogOnWithinACheckAndItsRemovalOff) {
     std::filesystem::create_directories(folder_);
     const pipeline::PerfLog& log = start(false);
     const std::string logFile = folder_ + "perf.log";
@@ -199,7 +199,7 @@ TEST_F(PerfLogTest, PerfOnSwitchesTheLogOnWithinACheckAndItsRemovalOff) {
     EXPECT_EQ(linesOf(logFile).size(), 1u);
 }
 
-TEST_F(PerfLogTest, ALogWhoseFolderIsMissingLosesItsLineAndMakesNoFolder) {
+TEST_F(PassDiagnosticsPerfLogTest, ALogWhoseFolderIsMissingLosesItsLineAndMakesNoFolder) {
     const pipeline::PerfLog& log = start(true);
     runUntil(12.0);
     EXPECT_TRUE(log.IsOn());
@@ -208,7 +208,7 @@ TEST_F(PerfLogTest, ALogWhoseFolderIsMissingLosesItsLineAndMakesNoFolder) {
     expectNoGLError("after the frames");
 }
 
-TEST_F(PerfLogTest, WithoutACandidateFolderNothingIsWritten) {
+TEST_F(PassDiagnosticsPerfLogTest, WithoutACandidateFolderNothingIsWritten) {
     // The host's working directory, where the bare file name would land.
     const std::filesystem::path hostDirectory = std::filesystem::current_path();
     std::filesystem::create_directories(temp_ / "host");

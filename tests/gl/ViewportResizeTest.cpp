@@ -41,7 +41,7 @@ Pixel centreTexel(const framework::RenderTarget& target) {
                                       target.GetWidth() / 2)];
 }
 
-class FieldResize : public ViewportResizeTest {
+class ViewportResizeFieldTest : public ViewportResizeTest {
 protected:
     // One frame of a uniform grey input at a small GL viewport; the recorded viewport alone sets
     // the field size. Returns the luma the mask field holds (a) and this frame's raw motion (g).
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(FieldResize, SameAspectKeepsTheFieldTargetsAndAnAspectChangeRestartsThem) {
+TEST_F(ViewportResizeFieldTest, SameAspectKeepsTheFieldTargetsAndAnAspectChangeRestartsThem) {
     ProbeEffect* effect = instantiate({0, 0, 1920, 1080});
     ASSERT_NE(effect, nullptr);
     const pipeline::FieldSet& fields = effect->GetPipeline().GetFields();
@@ -104,7 +104,7 @@ TEST_F(FieldResize, SameAspectKeepsTheFieldTargetsAndAnAspectChangeRestartsThem)
     EXPECT_GT(after.rawMotion, 0.1f);
 }
 
-TEST_F(FieldResize, TheFieldStepRestartsWithTheFieldTargets) {
+TEST_F(ViewportResizeFieldTest, TheFieldStepRestartsWithTheFieldTargets) {
     ProbeEffect* effect = instantiate({0, 0, 1920, 1080});
     ASSERT_NE(effect, nullptr);
     const auto stepAt = [&](double hostTime) {

@@ -50,7 +50,7 @@ TEST_F(BadValuesTest, ValuesAreMadeFiniteAndKeptInRangeWhenSet) {
 
 // Sessions at a small output with motion reveal on and debris off (the debris state has its own
 // guard), all from the same frames.
-class RecoveryTest : public PluginTest {
+class BadValuesRecoveryTest : public PluginTest {
 protected:
     static constexpr FFGLViewportStruct kViewport{0, 0, 32, 18};
     static constexpr int kRecoveryFrames = 20;
@@ -103,14 +103,14 @@ protected:
 };
 
 // Every parameter receives every bad value at once.
-TEST_F(RecoveryTest, EveryParameterAtOnce) {
+TEST_F(BadValuesRecoveryTest, EveryParameterAtOnce) {
     std::vector<std::uint32_t> all(sane_.size());
     for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
     expectRecovery(all, kBadValues);
 }
 
 // The parameters that feed the echo, physics and motion state, alone.
-TEST_F(RecoveryTest, FeedbackParametersAlone) {
+TEST_F(BadValuesRecoveryTest, FeedbackParametersAlone) {
     const float poison[] = {kNaN, kInfinity, -kInfinity, 1e30f};
     for (const char* name : {"Decay", "Inertia", "Motion"}) {
         SCOPED_TRACE(name);

@@ -7,7 +7,7 @@
 
 #include "PluginHost.h"
 #include "RefusedShaderCompiles.h"
-#include "glsl/debris_sim_frag.h"
+#include "debris/DebrisPrograms.h"
 #include "runner/host/DemoScene.h"
 #include "tests/ParameterTable.h"
 
@@ -75,8 +75,8 @@ protected:
     }
 };
 
-class EveryMaterialTest : public DebrisFramesTest,
-                          public ::testing::WithParamInterface<DebrisValues> {};
+class DebrisFramesEveryMaterialTest : public DebrisFramesTest,
+                                      public ::testing::WithParamInterface<DebrisValues> {};
 
 std::vector<DebrisValues> everyMaterial() {
     std::vector<DebrisValues> cases;
@@ -86,7 +86,7 @@ std::vector<DebrisValues> everyMaterial() {
     return cases;
 }
 
-TEST_P(EveryMaterialTest, ChangesThePictureAndKeepsItPremultiplied) {
+TEST_P(DebrisFramesEveryMaterialTest, ChangesThePictureAndKeepsItPremultiplied) {
     const std::vector<Picture> without = walkWithout();
     runner::EffectSession* session = startWith(GetParam());
     ASSERT_NE(session, nullptr);
@@ -100,12 +100,13 @@ TEST_P(EveryMaterialTest, ChangesThePictureAndKeepsItPremultiplied) {
     EXPECT_GT(changed, 0) << "no frame shows debris";
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, EveryMaterialTest, ::testing::ValuesIn(everyMaterial()),
-                         testName);
+INSTANTIATE_TEST_SUITE_P(Materials, DebrisFramesEveryMaterialTest,
+                         ::testing::ValuesIn(everyMaterial()), testName);
 
-class GatedOffTest : public DebrisFramesTest, public ::testing::WithParamInterface<DebrisValues> {};
+class DebrisFramesGatedOffTest : public DebrisFramesTest,
+                                 public ::testing::WithParamInterface<DebrisValues> {};
 
-TEST_P(GatedOffTest, GivesThePipelinesPictureBitForBit) {
+TEST_P(DebrisFramesGatedOffTest, GivesThePipelinesPictureBitForBit) {
     const std::vector<Picture> without = walkWithout();
     runner::EffectSession* session = startWith(GetParam());
     ASSERT_NE(session, nullptr);
@@ -115,7 +116,7 @@ TEST_P(GatedOffTest, GivesThePipelinesPictureBitForBit) {
         EXPECT_TRUE(picturesNear(without[frame], with[frame], kWidth, 0)) << "frame " << frame;
 }
 
-INSTANTIATE_TEST_SUITE_P(AtOrBelowTheThreshold, GatedOffTest,
+INSTANTIATE_TEST_SUITE_P(AtOrBelowTheThreshold, DebrisFramesGatedOffTest,
                          ::testing::Values(DebrisValues{"Sparks", 0.001f},
                                            DebrisValues{"Auto", 0.0f},
                                            DebrisValues{"Gas Fire", 0.001f}),
@@ -145,7 +146,7 @@ TEST_F(DebrisFramesTest, ANewInstanceAfterAReleaseStartsWithEveryPieceDead) {
 TEST_F(DebrisFramesTest, ARefusedProgramGivesThePictureWithoutDebrisAndIsTriedOncePerInstance) {
     const std::vector<Picture> without = walkWithout();
     const DebrisValues sparks{"Sparks", 1.0f};
-    refuseShadersContaining(std::string(glsl::debris_sim_frag));
+    refuseShadersContaining(std::string(debris::DebrisPrograms::FixedTexts().simulation));
     const int refusedBefore = refusedCompiles();
     runner::EffectSession* refused = startWith(sparks);
     ASSERT_NE(refused, nullptr);

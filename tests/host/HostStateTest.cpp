@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, HostStateTest, ::testing::ValuesIn(statePath
                          });
 
 // The snapshot must see every field the busy host sets, or the test above could not fail on it.
-TEST(GLStateSnapshotTest, SeesEveryFieldTheBusyHostSets) {
+TEST(HostStateSnapshotTest, SeesEveryFieldTheBusyHostSets) {
     ASSERT_TRUE(PluginHost::get().ready()) << PluginHost::get().error();
     const BusyHost host;
     ASSERT_TRUE(host.ready());

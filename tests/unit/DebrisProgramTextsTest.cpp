@@ -1,5 +1,6 @@
-// The debris programs are fixed texts: each passes the reference GLSL front end as it stands, and
-// so does the render text built for each piece shape.
+// The debris programs are fixed texts with the piece layout and shared piece code put in front:
+// each passes the reference GLSL front end as compiled, and so does the render text built for
+// each piece shape.
 #include <gtest/gtest.h>
 
 #include "debris/DebrisPrograms.h"

@@ -15,9 +15,9 @@ struct HostClockCase {
     float deltaTime;
 };
 
-class HostClockModeTest : public ::testing::TestWithParam<HostClockCase> {};
+class FrameClockHostModeTest : public ::testing::TestWithParam<HostClockCase> {};
 
-TEST_P(HostClockModeTest, FoldsAndLimitsTheHostTime) {
+TEST_P(FrameClockHostModeTest, FoldsAndLimitsTheHostTime) {
     const HostClockCase& c = GetParam();
     ffglqs::FrameClock clock(0);
     for (double t : c.hostTimes) clock.update(t, true, 0);
@@ -27,7 +27,7 @@ TEST_P(HostClockModeTest, FoldsAndLimitsTheHostTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HostClockModeTest,
+    Cases, FrameClockHostModeTest,
     ::testing::Values(HostClockCase{"folded into 4096 s", {4096.0 + 904.5}, 904.5f, 0.25f},
                       HostClockCase{"negative time keeps its sign", {3.0, -1.5}, -1.5f, 0.0f},
                       HostClockCase{"first frame jumps at most 0.25 s", {100.0}, 100.0f, 0.25f},
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostClockCase{"backwards jump gives 0", {5.0, 4.0}, 4.0f, 0.0f},
                       HostClockCase{"no host time leaves 0", {0.0, 0.0}, 0.0f, 0.0f}));
 
-TEST(HostClockMode, ANonNumberHostTimeGivesZeroStep) {
+TEST(FrameClockHostTimeTest, ANonNumberHostTimeGivesZeroStep) {
     ffglqs::FrameClock clock(0);
     clock.update(1.0, true, 0);
     clock.update(NAN, true, 0);
@@ -46,7 +46,7 @@ TEST(HostClockMode, ANonNumberHostTimeGivesZeroStep) {
     EXPECT_FLOAT_EQ(clock.deltaTime(), 0.0f);
 }
 
-TEST(HostClockMode, FoldAtMultipleOf4096GivesZeroStep) {
+TEST(FrameClockHostTimeTest, FoldAtMultipleOf4096GivesZeroStep) {
     ffglqs::FrameClock clock(0);
     clock.update(4096.0 - 1.0 / 60, true, 0);
     clock.update(4096.0, true, 0);
@@ -54,7 +54,7 @@ TEST(HostClockMode, FoldAtMultipleOf4096GivesZeroStep) {
     EXPECT_FLOAT_EQ(clock.deltaTime(), 0.0f);
 }
 
-TEST(WallClockMode, FirstDeltaIsTheTimeSinceConstruction) {
+TEST(FrameClockWallModeTest, FirstDeltaIsTheTimeSinceConstruction) {
     const std::int64_t start = 1'700'000'000'000'000'000;
     ffglqs::FrameClock clock(start);
     clock.update(123.0, false, start + 7'500'000'000);  // the host time is ignored here
@@ -66,7 +66,7 @@ TEST(WallClockMode, FirstDeltaIsTheTimeSinceConstruction) {
     EXPECT_EQ(clock.frame(), 2);
 }
 
-TEST(WallClockMode, ASystemClockSetBackShowsAsNegativeStep) {
+TEST(FrameClockWallModeTest, ASystemClockSetBackShowsAsNegativeStep) {
     ffglqs::FrameClock clock(1'000'000'000);
     clock.update(0.0, false, 3'000'000'000);
     clock.update(0.0, false, 2'000'000'000);
@@ -75,7 +75,7 @@ TEST(WallClockMode, ASystemClockSetBackShowsAsNegativeStep) {
 
 // A show that runs for months: the frame uniform wraps from 2^31 - 1 to 0 and counts on, both
 // where the 31 bits run out and where the 32-bit count itself wraps, never going negative.
-TEST(FrameCounter, WrapsToZeroWithoutGoingNegative) {
+TEST(FrameClockCounterTest, WrapsToZeroWithoutGoingNegative) {
     const struct {
         std::uint32_t counted;
         std::int32_t next[3];

@@ -144,7 +144,7 @@ TEST(FrameGeometryTest, TimeConstantsAreStatedPerFrameAtSixtyFramesPerSecond) {
     EXPECT_NEAR(motionHistoryThreshold(1.0f), 0.03f, 1e-6f);
 }
 
-TEST(FrameGeometryTest, EchoSlotsAreNewestFirstAndRepeatTheOldest) {
+TEST(FrameGeometryTest, CapturedSlotsAreNewestFirstAndRepeatTheOldest) {
     const struct {
         int count, next;
         int slots[4];
@@ -154,7 +154,7 @@ TEST(FrameGeometryTest, EchoSlotsAreNewestFirstAndRepeatTheOldest) {
     };
     for (const auto& c : cases)
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(echoSlot(i, c.count, c.next), c.slots[i])
+            EXPECT_EQ(capturedSlot(i, c.count, c.next), c.slots[i])
                 << "index " << i << ", " << c.count << " slots, next " << c.next;
 }
 
@@ -201,49 +201,49 @@ TEST(FrameGeometryTest, PreTargetSizeKeepsRowsThenTheBudget) {
             << "render " << c.render;
 }
 
-TEST(FrameGeometryTest, EchoIntervalIsTheDelayParameterAtLeastTwoHundredthsOrTheSetting) {
-    EXPECT_DOUBLE_EQ(echoInterval(0.01f, 0.1f), 0.02);
-    EXPECT_DOUBLE_EQ(echoInterval(0.0f, 0.1f), 0.02);
-    EXPECT_DOUBLE_EQ(echoInterval(0.5f, 0.1f), 0.5);
+TEST(FrameGeometryTest, CaptureIntervalIsTheDelayParameterAtLeastTwoHundredthsOrTheSetting) {
+    EXPECT_DOUBLE_EQ(captureIntervalFrom(0.01f, 0.1f), 0.02);
+    EXPECT_DOUBLE_EQ(captureIntervalFrom(0.0f, 0.1f), 0.02);
+    EXPECT_DOUBLE_EQ(captureIntervalFrom(0.5f, 0.1f), 0.5);
     // Without a Delay parameter the setting stands, also below 0.02 s.
-    EXPECT_DOUBLE_EQ(echoInterval(std::nullopt, 0.01f), static_cast<double>(0.01f));
+    EXPECT_DOUBLE_EQ(captureIntervalFrom(std::nullopt, 0.01f), static_cast<double>(0.01f));
 }
 
-TEST(FrameGeometryTest, EchoCaptureIsDueAfterTheIntervalAndRefillsAfterAPause) {
+TEST(FrameGeometryTest, CaptureIsDueAfterTheIntervalAndRefillsAfterAPause) {
     const struct {
         double time, clock;
         bool reallocated;
-        EchoCapture expected;
+        CaptureDue expected;
     } cases[] = {
-        {1.0, -1.0, false, EchoCapture::Refill},  // nothing captured yet
-        {1.05, 1.0, true, EchoCapture::Refill},   // new slots
-        {1.05, 1.0, false, EchoCapture::None},
-        {1.1, 1.0, false, EchoCapture::Single},  // exactly the interval
-        {2.5, 1.0, false, EchoCapture::Single},  // a pause of exactly 1.5 s
-        {3.0, 1.0, false, EchoCapture::Refill},  // a pause of 2 s
-        {0.5, 1.0, false, EchoCapture::Refill},  // the host time went backwards
+        {1.0, -1.0, false, CaptureDue::Refill},  // nothing captured yet
+        {1.05, 1.0, true, CaptureDue::Refill},   // new slots
+        {1.05, 1.0, false, CaptureDue::None},
+        {1.1, 1.0, false, CaptureDue::Single},  // exactly the interval
+        {2.5, 1.0, false, CaptureDue::Single},  // a pause of exactly 1.5 s
+        {3.0, 1.0, false, CaptureDue::Refill},  // a pause of 2 s
+        {0.5, 1.0, false, CaptureDue::Refill},  // the host time went backwards
     };
     for (const auto& c : cases)
-        EXPECT_EQ(echoCapture(c.time, c.clock, 0.1, c.reallocated), c.expected)
+        EXPECT_EQ(captureDue(c.time, c.clock, 0.1, c.reallocated), c.expected)
             << c.time << " after " << c.clock << (c.reallocated ? ", reallocated" : "");
 }
 
 TEST(FrameGeometryTest, ACaptureExactlyTheIntervalLaterIsDue) {
     // The default setting and a Delay of 0.1, at host times whose difference rounds either way.
     const double intervals[] = {
-        echoInterval(std::nullopt, framework::FrameworkSettings{}.echoCaptureInterval),
-        echoInterval(0.1f, 0.5f)};
+        captureIntervalFrom(std::nullopt, framework::FrameworkSettings{}.captureInterval),
+        captureIntervalFrom(0.1f, 0.5f)};
     const struct {
         double time, clock;
-        EchoCapture expected;
+        CaptureDue expected;
     } cases[] = {
-        {1.1, 1.0, EchoCapture::Single},  {1.2, 1.1, EchoCapture::Single},
-        {0.3, 0.2, EchoCapture::Single},  {3600.3, 3600.2, EchoCapture::Single},
-        {1.0999, 1.0, EchoCapture::None},
+        {1.1, 1.0, CaptureDue::Single},  {1.2, 1.1, CaptureDue::Single},
+        {0.3, 0.2, CaptureDue::Single},  {3600.3, 3600.2, CaptureDue::Single},
+        {1.0999, 1.0, CaptureDue::None},
     };
     for (const double interval : intervals)
         for (const auto& c : cases)
-            EXPECT_EQ(echoCapture(c.time, c.clock, interval, false), c.expected)
+            EXPECT_EQ(captureDue(c.time, c.clock, interval, false), c.expected)
                 << c.time << " after " << c.clock << ", interval " << interval;
 }
 

@@ -2,8 +2,6 @@
 // without any GL context, as hosts make the prototype.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,7 +36,7 @@ bool defines(const FXBase& effect, const std::string& line) {
     return effect.GetMainText().find(line) != std::string::npos;
 }
 
-TEST(PulsetrailParameters, MatchTheTableInOrder) {
+TEST(FrameworkSetupPulsetrailTest, MatchTheTableInOrder) {
     const Pulsetrail effect;
     EXPECT_EQ(names(effect), testparams::pulsetrailParameterNames());
     const auto& table = testparams::pulsetrailParameters();
@@ -64,7 +62,7 @@ TEST(PulsetrailParameters, MatchTheTableInOrder) {
     EXPECT_EQ(effect.GetParamInfo(static_cast<FFUInt32>(table.size())), nullptr);
 }
 
-TEST(PulsetrailParameters, FrameworkFlagsAndTexts) {
+TEST(FrameworkSetupPulsetrailTest, FrameworkFlagsAndTexts) {
     const Pulsetrail effect;
     EXPECT_TRUE(effect.HasFrameworkMotion());
     EXPECT_TRUE(effect.HasGenericInertia());
@@ -77,7 +75,7 @@ TEST(PulsetrailParameters, FrameworkFlagsAndTexts) {
     EXPECT_TRUE(effect.GetStateText().empty());
 }
 
-TEST(SetupFramework, AnOwnMotionSensKeepsTheFrameworkMotionOut) {
+TEST(FrameworkSetupTest, AnOwnMotionSensKeepsTheFrameworkMotionOut) {
     const TestEffect effect({"Motion_Sens"}, kBody, 1, 0, 0);
     EXPECT_FALSE(effect.HasFrameworkMotion());
     EXPECT_FALSE(effect.GetParam("Motion_Mode"));
@@ -85,14 +83,14 @@ TEST(SetupFramework, AnOwnMotionSensKeepsTheFrameworkMotionOut) {
     EXPECT_TRUE(defines(effect, "#define FX_MOTION_REVEAL 0"));
 }
 
-TEST(SetupFramework, AnEffectWithoutParametersGetsTheMotionParameters) {
+TEST(FrameworkSetupTest, AnEffectWithoutParametersGetsTheMotionParameters) {
     const TestEffect effect({}, kBody, 1, 0, 0);
     EXPECT_TRUE(effect.HasFrameworkMotion());
     EXPECT_EQ(effect.GetParamInfo(0)->GetName(), "Motion_Mode");
     EXPECT_EQ(effect.GetNumParams(), 15u);
 }
 
-TEST(SetupFramework, GenericInertiaFollowsTheBodyText) {
+TEST(FrameworkSetupTest, GenericInertiaFollowsTheBodyText) {
     const struct {
         std::string body;
         bool generic;
@@ -110,7 +108,7 @@ TEST(SetupFramework, GenericInertiaFollowsTheBodyText) {
     }
 }
 
-TEST(SetupFramework, ReliefMaterialAndDefaultsProfile) {
+TEST(FrameworkSetupTest, ReliefMaterialAndDefaultsProfile) {
     const TestEffect flat({}, kBody, 0, -3, 2);
     EXPECT_FALSE(flat.GetParam("Studio_3D"));
     EXPECT_TRUE(defines(flat, "#define FX_MAKE_3D 0"));
@@ -124,49 +122,11 @@ TEST(SetupFramework, ReliefMaterialAndDefaultsProfile) {
     EXPECT_EQ(luma.GetParam("Mask_Source")->GetDefault(), 1.0f);
 }
 
-TEST(SetupFramework, ParametersAfterSetupKeepTheirOwnDisplayName) {
+TEST(FrameworkSetupTest, ParametersAfterSetupKeepTheirOwnDisplayName) {
     TestEffect effect({"Drift_X"}, kBody, 0, 0, 0);
     effect.AddParam(ffglqs::ParamRange::Create("Late_One", 0.0f, RangeStruct{0.0f, 1.0f}));
     EXPECT_EQ(effect.GetParam("Drift_X")->GetDisplayName(), "Drift X");
     EXPECT_EQ(effect.GetParam("Late_One")->GetDisplayName(), "Late_One");
-}
-
-TEST(PulsetrailCaptureSchedule, EveryIntervalFramesRoundedHalfUp) {
-    const struct {
-        float interval;
-        std::vector<int> captures;  // among echo passes 1..12
-    } cases[] = {
-        {4.0f, {4, 8, 12}},
-        {1.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {1.49f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {2.5f, {3, 6, 9, 12}},
-        {5.4f, {5, 10}},
-    };
-    for (const auto& c : cases) {
-        std::vector<int> captures;
-        for (int n = 1; n <= 12; ++n)
-            if (Pulsetrail::IsCaptureFrame(n, c.interval)) captures.push_back(n);
-        EXPECT_EQ(captures, c.captures) << "Interval " << c.interval;
-    }
-}
-
-// Any float and the last count before the counter wraps give a defined answer (the sanitiser
-// build turns a float converted outside the integer's range into a failure).
-TEST(PulsetrailCaptureSchedule, DefinedForAnyIntervalAndCount) {
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    constexpr std::uint32_t kLast = std::numeric_limits<std::uint32_t>::max();  // 15 mod 30
-    const struct {
-        float interval;
-        bool capture;
-    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), true},
-                 {-kInf, true},
-                 {-1e30f, true},
-                 {kInf, false},
-                 {1e30f, false},
-                 {5.0f, true},
-                 {4.0f, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Pulsetrail::IsCaptureFrame(kLast, c.interval), c.capture) << c.interval;
 }
 
 }  // namespace

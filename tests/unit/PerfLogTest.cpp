@@ -102,7 +102,7 @@ TEST(PerfLogFoldersTest, CandidatesFollowTheDocumentsFolderInAFixedOrder) {
         EXPECT_EQ(perfLogFolders(environmentOf(c.variables)), c.folders) << c.what;
 }
 
-class PerfSwitchTest : public ::testing::Test {
+class PerfLogSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.ready());
@@ -128,7 +128,7 @@ PerfSwitch::State checkAndSettle(PerfSwitch& perfSwitch, double now) {
     return perfSwitch.Check(now, seen).value_or(PerfSwitch::State{});
 }
 
-TEST_F(PerfSwitchTest, FxPerfOrAPerfOnFileSwitchesTheLogOnAndChoosesItsFolder) {
+TEST_F(PerfLogSwitchTest, FxPerfOrAPerfOnFileSwitchesTheLogOnAndChoosesItsFolder) {
     const struct {
         const char* what;
         bool perfVariable;
@@ -162,7 +162,7 @@ TEST_F(PerfSwitchTest, FxPerfOrAPerfOnFileSwitchesTheLogOnAndChoosesItsFolder) {
     }
 }
 
-TEST_F(PerfSwitchTest, ScansAgainEveryThreeSecondsAndWhenTheClockJumpsBack) {
+TEST_F(PerfLogSwitchTest, ScansAgainEveryThreeSecondsAndWhenTheClockJumpsBack) {
     std::filesystem::create_directories(first_);
     const std::string perfOn = first_ + "perf_on";
     PerfSwitch perfSwitch(environmentOf(variables(false)));
@@ -186,7 +186,7 @@ TEST_F(PerfSwitchTest, ScansAgainEveryThreeSecondsAndWhenTheClockJumpsBack) {
     perfSwitch.Detach();
 }
 
-TEST_F(PerfSwitchTest, ACheckNeverWaitsForAFolderThatAnswersSlowly) {
+TEST_F(PerfLogSwitchTest, ACheckNeverWaitsForAFolderThatAnswersSlowly) {
     // A probe that holds until the test lets it go, as a network share or a cloud placeholder
     // may. A check that waited for it would never get to let it go: the probe then gives up
     // rather than hang the test, and says so.

@@ -25,14 +25,14 @@ struct RewriteCase {
     const char* expected;
 };
 
-class BuiltinRewriteTest : public testing::TestWithParam<RewriteCase> {};
+class ShaderAssemblyRewriteTest : public testing::TestWithParam<RewriteCase> {};
 
-TEST_P(BuiltinRewriteTest, RewritesOnlyCallsOfTheBuiltin) {
+TEST_P(ShaderAssemblyRewriteTest, RewritesOnlyCallsOfTheBuiltin) {
     EXPECT_EQ(rewriteBuiltins(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Calls, BuiltinRewriteTest,
+    Calls, ShaderAssemblyRewriteTest,
     testing::Values(
         RewriteCase{"x = pow(a, b);", "x = fxPow(a, b);"},
         RewriteCase{"x = pow (a, b) + pow\t(c, d);", "x = fxPow (a, b) + fxPow\t(c, d);"},

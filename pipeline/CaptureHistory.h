@@ -16,10 +16,10 @@
 
 namespace pipeline {
 
-// The most frames the history keeps: one per echo unit of the main pass.
-inline constexpr int kEchoSlots = framework::units::kEchoHistorySlots;
+// The most frames the history keeps: one per echoTex unit of the main pass.
+inline constexpr int kCaptureSlots = framework::units::kCaptureHistorySlots;
 
-struct EchoHistoryInputs {
+struct CaptureHistoryInputs {
     FrameInput input;
     Size size;              // of every slot
     int count = 0;          // slots in use, 1 to 4
@@ -28,22 +28,22 @@ struct EchoHistoryInputs {
 };
 
 // What the main pass binds: the slots newest first, their ages in seconds and how many are kept.
-struct EchoFrames {
-    std::array<GLuint, kEchoSlots> textures{};
-    std::array<float, kEchoSlots> ages{};
-    int count = 0;  // 0: no echo history this frame
+struct CapturedFrames {
+    std::array<GLuint, kCaptureSlots> textures{};
+    std::array<float, kCaptureSlots> ages{};
+    int count = 0;  // 0: no capture history this frame
 };
 
-class EchoHistory {
+class CaptureHistory {
 public:
     // Brings the slots to the frame's size and count, then captures the input with `copy` when a
     // capture is due. The caller restores its viewport.
-    void Run(ffglex::FFGLShader& copy, const EchoHistoryInputs& in,
+    void Run(ffglex::FFGLShader& copy, const CaptureHistoryInputs& in,
              const ffglex::FFGLScreenQuad& quad);
     void Release();
 
     // The frames as the main pass binds them; nothing while the slots are missing.
-    EchoFrames Frames(double hostTime) const;
+    CapturedFrames Frames(double hostTime) const;
 
     const Size& GetSize() const { return size_; }
     const framework::RenderTarget& Slot(int index) const { return slots_[index]; }
@@ -56,10 +56,10 @@ private:
     // Draws the bound copy program into `slot`.
     void Capture(int slot, double hostTime, const ffglex::FFGLScreenQuad& quad);
 
-    framework::RenderTarget slots_[kEchoSlots];
+    framework::RenderTarget slots_[kCaptureSlots];
     Size size_;
     int count_ = 0;
-    std::array<double, kEchoSlots> captureTimes_{};
+    std::array<double, kCaptureSlots> captureTimes_{};
     int next_ = 0;
     double clock_ = -1.0;
 };

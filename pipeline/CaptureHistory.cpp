@@ -1,10 +1,10 @@
-#include "pipeline/EchoHistory.h"
+#include "pipeline/CaptureHistory.h"
 
 #include "framework/PassDraw.h"
 
 namespace pipeline {
 
-bool EchoHistory::Ensure(const Size& size, int count) {
+bool CaptureHistory::Ensure(const Size& size, int count) {
     if (size == size_ && slots_[0].IsAllocated()) return false;
     for (framework::RenderTarget& slot : slots_) slot.Release();
     count_ = count;
@@ -16,17 +16,17 @@ bool EchoHistory::Ensure(const Size& size, int count) {
     return true;
 }
 
-void EchoHistory::Run(ffglex::FFGLShader& copy, const EchoHistoryInputs& in,
-                      const ffglex::FFGLScreenQuad& quad) {
+void CaptureHistory::Run(ffglex::FFGLShader& copy, const CaptureHistoryInputs& in,
+                         const ffglex::FFGLScreenQuad& quad) {
     const bool reallocated = Ensure(in.size, in.count);
-    const EchoCapture capture = echoCapture(in.hostTime, clock_, in.interval, reallocated);
-    if (size_.width <= 0 || capture == EchoCapture::None || !copy.IsReady()) return;
+    const CaptureDue capture = captureDue(in.hostTime, clock_, in.interval, reallocated);
+    if (size_.width <= 0 || capture == CaptureDue::None || !copy.IsReady()) return;
 
     ffglex::ScopedShaderBinding bind(copy.GetGLID());
     ffglex::ScopedTextureUnits textures{{0, in.input.texture}};
     copy.Set("inputTexture", 0);
     copy.Set("maxUV", in.input.maxU, in.input.maxV);
-    if (capture == EchoCapture::Refill) {
+    if (capture == CaptureDue::Refill) {
         for (int slot = 0; slot < count_; ++slot) Capture(slot, in.hostTime, quad);
         next_ = 0;
     } else {
@@ -36,17 +36,17 @@ void EchoHistory::Run(ffglex::FFGLShader& copy, const EchoHistoryInputs& in,
     clock_ = in.hostTime;
 }
 
-void EchoHistory::Capture(int slot, double hostTime, const ffglex::FFGLScreenQuad& quad) {
+void CaptureHistory::Capture(int slot, double hostTime, const ffglex::FFGLScreenQuad& quad) {
     framework::drawInto(slots_[slot], quad);
     captureTimes_[static_cast<size_t>(slot)] = hostTime;
 }
 
-EchoFrames EchoHistory::Frames(double hostTime) const {
-    EchoFrames frames;
+CapturedFrames CaptureHistory::Frames(double hostTime) const {
+    CapturedFrames frames;
     if (size_.width <= 0) return frames;
     frames.count = count_;
-    for (int i = 0; i < kEchoSlots; ++i) {
-        const int slot = echoSlot(i, count_, next_);
+    for (int i = 0; i < kCaptureSlots; ++i) {
+        const int slot = capturedSlot(i, count_, next_);
         const auto index = static_cast<size_t>(i);
         frames.textures[index] = slots_[slot].GetTextureID();
         const double age = hostTime - captureTimes_[static_cast<size_t>(slot)];
@@ -55,7 +55,7 @@ EchoFrames EchoHistory::Frames(double hostTime) const {
     return frames;
 }
 
-void EchoHistory::Release() {
+void CaptureHistory::Release() {
     for (framework::RenderTarget& slot : slots_) slot.Release();
     size_ = {};
     count_ = 0;

@@ -1,0 +1,39 @@
+// Where a piece shows on the screen and how far from its centre it can change a pixel: the one
+// projection of the render pass and the tile lists, so that the lists never leave out a piece the
+// render pass would draw. Positions are in frame heights, x scaled by the aspect.
+uniform float aspect;
+uniform float lastDt;
+uniform float mStretch;
+uniform float mExpand;
+uniform float mFlutA;
+
+// Camera distance from the subject's plane, in frame heights.
+const float kCameraDistance = 2.0;
+
+struct PieceView {
+    float persp;     // the perspective scale of the piece's depth
+    vec2 centre;     // projected centre
+    vec2 velocity;   // projected velocity
+    float speed;     // length of the projected velocity
+    float size;      // projected size
+    float reach;     // distance from the centre beyond which the piece draws nothing
+};
+
+// The piece of state texels S0 (pos.xy, vel.xy), S2 (size, ...) and S3 (z, ...) as seen.
+PieceView viewPiece(vec4 S0, vec4 S2, vec4 S3) {
+    PieceView v;
+    vec2 C = vec2(0.5 * aspect, 0.5);
+    v.persp = kCameraDistance / max(kCameraDistance + S3.x, 0.35);
+    v.centre = C + (vec2(S0.x * aspect, S0.y) - C) * v.persp;
+    v.velocity = vec2(S0.z * aspect, S0.w) * v.persp;
+    v.speed = length(v.velocity);
+    v.size = S2.x * v.persp;
+    v.reach = v.size * (1.0 + 8.0 * mStretch * v.speed) * (1.0 + mExpand) * 1.7 + 0.2 * mFlutA +
+              1.5 * v.speed * lastDt;
+    return v;
+}
+
+// True when an offset `d` from the centre lies beyond `reach`.
+bool beyondReach(vec2 d, float reach) {
+    return dot(d, d) > reach * reach;
+}
