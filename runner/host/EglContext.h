@@ -20,7 +20,8 @@ public:
     bool makeCurrent() const;
     const std::string& error() const { return error_; }
     EGLContext handle() const { return context_; }
-    // Loads the GL entry points for the caller's own GL calls (tests, the host's textures).
+    // Loads the GL entry points for the caller's own GL calls (tests, the host's textures), once
+    // per process, with the first context current.
     static bool loadGL();
 
 private:

@@ -11,6 +11,8 @@ struct FrameTime {
     float barPhase = 0.0f;
 
     static FrameTime at(int frameIndex, double framesPerSecond, float bpm);
+    // The clock at a time given in seconds, for hosts that keep their own.
+    static FrameTime atSeconds(double seconds, float bpm);
 };
 
 }  // namespace runner
