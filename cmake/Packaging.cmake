@@ -8,11 +8,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Pulsetrail")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Pulsetrail video effect: FFGL plugin, frei0r filter and clip renderer")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Strobing echo trails of a keyed subject, with relief shading and debris. The FFGL 2.1 plugin "
-    "for VJ hosts, a frei0r filter for FFmpeg, MLT (Kdenlive, Shotcut) and GStreamer, and "
-    "pulsetrail_render, a headless renderer for clips. Runs on OpenGL 4.1 through EGL, also "
-    "without a GPU on Mesa's llvmpipe.")
+    "for VJ hosts, a frei0r filter for FFmpeg, MLT and GStreamer, and pulsetrail_render, a "
+    "headless renderer for clips. Runs on OpenGL 4.1 through EGL, also without a GPU on Mesa's "
+    "llvmpipe.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pulsetrail developers <pulsetrail@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

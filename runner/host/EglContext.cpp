@@ -89,13 +89,8 @@ bool EglContext::makeCurrent() const {
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
 }
 
-// Mesa's EGL hands out entry points that serve every context, so they are loaded once per process:
-// loading them again while another thread draws would rewrite the pointers under it.
 bool EglContext::loadGL() {
-    static std::once_flag once;
-    static bool loaded = false;
-    std::call_once(once, [] { loaded = platform::loadGLEntryPoints(); });
-    return loaded;
+    return platform::loadGLEntryPoints();
 }
 
 }  // namespace runner

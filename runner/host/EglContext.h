@@ -20,8 +20,7 @@ public:
     bool makeCurrent() const;
     const std::string& error() const { return error_; }
     EGLContext handle() const { return context_; }
-    // Loads the GL entry points for the caller's own GL calls (tests, the host's textures), once
-    // per process, with the first context current.
+    // Loads the GL entry points for the caller's own GL calls (tests, the host's textures).
     static bool loadGL();
 
 private:

@@ -185,19 +185,18 @@ TEST_F(Frei0rFilterTest, MixedOutGivesTheInputBack) {
     module_->destruct(instance);
 }
 
-// Two instances of different sizes, made on the host's thread while the host's own context is
-// current, then run at once on two worker threads: each gives the frames it gives alone, the
-// workers are left with no context current and the host's context stays current on its thread.
+// Two instances of different sizes run at once on two worker threads: one made on the host's
+// thread while the host's own context is current, the other made on its worker while the first
+// draws. Each gives the frames it gives alone, the workers are left with no context current and
+// the host's context stays current on its thread.
 TEST_F(Frei0rFilterTest, TwoInstancesOnTwoThreadsAtOnce) {
     constexpr unsigned kSizes[2][2] = {{32, 18}, {20, 36}};
     const std::vector<Frame> alone[2] = {runAlone(kSizes[0][0], kSizes[0][1]),
                                          runAlone(kSizes[1][0], kSizes[1][1])};
     runner::EglContext hostContext;
     ASSERT_TRUE(hostContext.create()) << hostContext.error();
-    f0r_instance_t instances[2] = {debrisInstance(kSizes[0][0], kSizes[0][1]),
-                                   debrisInstance(kSizes[1][0], kSizes[1][1])};
+    f0r_instance_t instances[2] = {debrisInstance(kSizes[0][0], kSizes[0][1]), nullptr};
     ASSERT_NE(instances[0], nullptr);
-    ASSERT_NE(instances[1], nullptr);
     EXPECT_EQ(eglGetCurrentContext(), hostContext.handle());
 
     std::vector<Frame> together[2];
@@ -205,7 +204,8 @@ TEST_F(Frei0rFilterTest, TwoInstancesOnTwoThreadsAtOnce) {
     std::vector<std::thread> workers;
     for (int i = 0; i < 2; ++i)
         workers.emplace_back([&, i] {
-            for (int index = 0; index < kFrames; ++index)
+            if (i == 1) instances[1] = debrisInstance(kSizes[1][0], kSizes[1][1]);
+            for (int index = 0; index < kFrames && instances[i]; ++index)
                 together[i].push_back(frame(instances[i], index, kSizes[i][0], kSizes[i][1]));
             leftCurrent[i] = eglGetCurrentContext() != EGL_NO_CONTEXT;
         });
