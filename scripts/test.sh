@@ -12,6 +12,9 @@ bash scripts/check-format.sh
 bash scripts/check-layers.sh
 bash scripts/build.sh build -DPULSETRAIL_WERROR=ON
 ctest --test-dir build --output-on-failure -j2
+# The Debian package from the same build (the frei0r tests above ran the tools on that filter);
+# dpkg-shlibdeps must find what each file links.
+(cd build && cpack -G DEB -B package >/dev/null)
 
 bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPULSETRAIL_SANITIZE=ON \
     -DPULSETRAIL_WERROR=ON
