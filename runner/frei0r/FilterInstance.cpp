@@ -39,6 +39,8 @@ std::unique_ptr<FilterInstance> FilterInstance::create(EffectLibrary& library, u
 
 bool FilterInstance::start(std::string& error) {
     const CurrentContext keep;
+    // Terminating the display would end the host's own contexts on it.
+    runner::EglContext::keepDisplayOpen();
     if (!context_.create()) {
         error = "no OpenGL context: " + context_.error();
         return false;

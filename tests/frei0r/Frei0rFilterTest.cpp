@@ -188,13 +188,18 @@ TEST_F(Frei0rFilterTest, MixedOutGivesTheInputBack) {
 // Two instances of different sizes run at once on two worker threads: one made on the host's
 // thread while the host's own context is current, the other made on its worker while the first
 // draws. Each gives the frames it gives alone, the workers are left with no context current and
-// the host's context stays current on its thread.
+// the host's context stays current on its thread, and usable once the instances are gone (they
+// share its display).
 TEST_F(Frei0rFilterTest, TwoInstancesOnTwoThreadsAtOnce) {
     constexpr unsigned kSizes[2][2] = {{32, 18}, {20, 36}};
     const std::vector<Frame> alone[2] = {runAlone(kSizes[0][0], kSizes[0][1]),
                                          runAlone(kSizes[1][0], kSizes[1][1])};
-    runner::EglContext hostContext;
-    ASSERT_TRUE(hostContext.create()) << hostContext.error();
+    // Kept until the process ends, as a host keeps its display.
+    static auto* hostContextKept = new runner::EglContext;
+    runner::EglContext& hostContext = *hostContextKept;
+    ASSERT_TRUE(hostContext.handle() != EGL_NO_CONTEXT || hostContext.create())
+        << hostContext.error();
+    ASSERT_TRUE(hostContext.makeCurrent());
     f0r_instance_t instances[2] = {debrisInstance(kSizes[0][0], kSizes[0][1]), nullptr};
     ASSERT_NE(instances[0], nullptr);
     EXPECT_EQ(eglGetCurrentContext(), hostContext.handle());
@@ -219,6 +224,8 @@ TEST_F(Frei0rFilterTest, TwoInstancesOnTwoThreadsAtOnce) {
                 << "instance " << i << ", frame " << index;
     }
     EXPECT_EQ(eglGetCurrentContext(), hostContext.handle());
+    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    EXPECT_TRUE(hostContext.makeCurrent());
 }
 
 }  // namespace
