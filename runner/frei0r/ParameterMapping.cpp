@@ -55,9 +55,9 @@ const char* parameterExplanation(const std::string& name) {
         {"Motion_Mode",
          "Motion reveal: No Motion or Motion (show the effect only where the "
          "picture moves)"},
-        {"Motion", "Motion reveal: how much of the effect the motion reveals"},
+        {"Motion", "Motion reveal: how strongly places without motion show the untouched input"},
         {"Motion_Sens", "Motion reveal: sensitivity to motion"},
-        {"Motion_Decay", "Motion reveal: how long revealed areas stay (0 to 0.99)"},
+        {"Motion_Decay", "Motion reveal: how long the motion history lasts (0 to 0.99)"},
         {"Studio_3D", "Lit relief, rim tube and drop shadow on the subject"},
         {"Debris",
          "Debris: pieces cut from the output where the subject's outline moves fast; "
