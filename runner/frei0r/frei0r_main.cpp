@@ -6,7 +6,6 @@ extern "C" {
 }
 
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
