@@ -10,6 +10,10 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     libopencv-video-dev  # the background matte (with its core and imgproc modules)
     ffmpeg  # the program: the renderer tests' clips and the clip benchmark's comparison
+    # The frei0r filter: its API header, the tools whose tests load it, and dpkg-shlibdeps for the
+    # Debian package's dependencies (scripts/package.sh).
+    frei0r-plugins-dev melt gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-bad python3 dpkg-dev
     clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
 )
 # `install-deps.sh windows`: the Windows cross-build's packages instead (dpkg-dev unpacks sources);

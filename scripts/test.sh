@@ -18,6 +18,10 @@ stage "build"
 bash scripts/build.sh build -DPULSETRAIL_WERROR=ON
 stage "tests"
 ctest --test-dir build --output-on-failure -j2
+stage "package"
+# The Debian package from the same build (the frei0r tests above ran the tools on that filter);
+# dpkg-shlibdeps must find what each file links.
+(cd build && cpack -G DEB -B package >/dev/null)
 
 stage "sanitiser build"
 bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPULSETRAIL_SANITIZE=ON \
@@ -32,11 +36,12 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
     ctest --test-dir build-sanitize --output-on-failure -j2
 
 stage "thread sanitiser"
-# Several contexts and threads under the thread sanitiser: only the plugin and that test program
-# are built. Reports inside the GL driver stack are suppressed (scripts/tsan.supp).
+# Several contexts and threads under the thread sanitiser: only the plugin, the frei0r filter and
+# their threads test programs are built. Reports inside the GL driver stack are suppressed
+# (scripts/tsan.supp).
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSETRAIL_TSAN=ON \
     -DPULSETRAIL_WERROR=ON
-cmake --build build-tsan -j2 --target ZavPulsetrail thread_tests
+cmake --build build-tsan -j2 --target ZavPulsetrail thread_tests pulsetrail_frei0r frei0r_tests
 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:halt_on_error=1" \
     ctest --test-dir build-tsan -L threads --output-on-failure
 

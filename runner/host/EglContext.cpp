@@ -85,6 +85,14 @@ bool EglContext::create() {
     return true;
 }
 
+void EglContext::keepDisplayOpen() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::lock_guard<std::mutex> lock(displayUsersLock);
+        ++displayUsers;
+    });
+}
+
 bool EglContext::makeCurrent() const {
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
 }

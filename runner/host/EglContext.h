@@ -20,6 +20,9 @@ public:
     bool makeCurrent() const;
     const std::string& error() const { return error_; }
     EGLContext handle() const { return context_; }
+    // Keeps the shared display initialised until the process ends, for code that runs inside a
+    // host which may have contexts of its own on the same display.
+    static void keepDisplayOpen();
     // Loads the GL entry points for the caller's own GL calls (tests, the host's textures).
     static bool loadGL();
 

@@ -12,6 +12,7 @@ struct FrameTime {
 
     // Frame `frameIndex` of a fixed-rate render.
     static FrameTime at(int frameIndex, double framesPerSecond, float bpm);
+    // The clock at a time given in seconds, for hosts that keep their own.
     static FrameTime atSeconds(double seconds, float bpm);
 };
 

@@ -43,6 +43,16 @@ constexpr std::uint32_t kDemoHeight = 360;
 // Pictures decoded ahead of the render, and rendered ones waiting for the encoder.
 constexpr std::size_t kQueueDepth = 3;
 
+// The plugin of the install this program belongs to (bin/ and lib/pulsetrail/), else the one it
+// was built with.
+std::string defaultPluginPath() {
+    std::error_code ignored;
+    const auto installed = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() /
+                           "../lib/pulsetrail/ZavPulsetrail.so";
+    if (std::filesystem::exists(installed, ignored)) return installed.lexically_normal();
+    return PULSETRAIL_PLUGIN_PATH;
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "pulsetrail_render: %s\n", message.c_str());
     return 1;
@@ -363,7 +373,7 @@ int main(int argc, char** argv) {
     runner::routeFfmpegLog();
     runner::setFfmpegLogQuiet(true);
     std::string error;
-    const auto options = runner::RenderOptions::parse(arguments, PULSETRAIL_PLUGIN_PATH, error);
+    const auto options = runner::RenderOptions::parse(arguments, defaultPluginPath(), error);
     if (!options) {
         std::fprintf(stderr, "pulsetrail_render: %s\nRun with --help for the options.\n",
                      error.c_str());
