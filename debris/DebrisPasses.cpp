@@ -119,7 +119,7 @@ void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const Piec
     bindStates(lists, textures, targets, kTilesState0);
     setTileGrid(lists, in.viewport);
 
-    const MaterialPreset& m = in.preset;
+    const MaterialPreset& m = materialPreset(in.material);
     lists.Set("aspect", in.aspect);
     lists.Set("lastDt", in.step);
     lists.Set("mStretch", m.stretch);
@@ -130,7 +130,7 @@ void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const Piec
 
 void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
                const RenderInputs& in, const ffglex::FFGLScreenQuad& quad) {
-    ffglex::FFGLShader& render = programs.Render(in.preset.shape);
+    ffglex::FFGLShader& render = programs.Render(in.material);
     ffglex::ScopedShaderBinding use(render.GetGLID());
     ffglex::ScopedTextureUnits textures{
         {kRenderSource, in.source},
@@ -142,19 +142,10 @@ void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const Pie
     setSampler(render, "atlasTex", kRenderAtlas);
     setSampler(render, "tileTex", kRenderTiles);
     setTileGrid(render, in.viewport);
-
-    const MaterialPreset& m = in.preset;
+    // The material's values are constants of its program.
     render.Set("lastDt", in.step);
     render.Set("aspect", in.aspect);
     render.Set("ptime", in.clock);
-    render.Set("mLife", m.life);
-    render.Set("mStretch", m.stretch);
-    render.Set("mExpand", m.expand);
-    render.Set("mTwinkle", m.twinkle);
-    render.Set("mAdditive", m.additive);
-    render.Set("mQuant", m.quant);
-    render.Set("mFlutA", m.flutA);
-    render.Set("mFlutW", m.flutW);
 
     ffglex::ScopedFBOBinding output(in.framebuffer);
     glViewport(in.viewport[0], in.viewport[1], in.viewport[2], in.viewport[3]);

@@ -1,6 +1,7 @@
 #include "debris/DebrisPrograms.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "debris/PieceLayout.h"
 #include "glsl/debris_atlas_frag.h"
@@ -25,6 +26,17 @@ std::string afterVersionLine(std::string_view text, std::string_view insert) {
     return result;
 }
 
+// `value` as a GLSL float literal that reads back as exactly the same float.
+std::string floatLiteral(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9e", static_cast<double>(value));
+    return text;
+}
+
+std::size_t materialIndex(int material) {
+    return static_cast<std::size_t>(std::clamp(material, 0, kMaterialCount - 1));
+}
+
 // A debris text as compiled: the piece layout, then the shared piece code it uses, if any.
 std::string assemble(std::string_view file, std::string_view shared = {}) {
     return afterVersionLine(file, std::string(piecePrelude()) + std::string(shared));
@@ -40,28 +52,38 @@ DebrisPrograms::Texts DebrisPrograms::FixedTexts() {
     return {.simulation = simulation, .render = render, .atlas = atlas, .tiles = tiles};
 }
 
-std::string DebrisPrograms::RenderTextForShape(std::string_view render, int shape) {
-    return afterVersionLine(
-        render, "#define DEBRIS_SHAPE " + std::to_string(std::clamp(shape, 0, kShapes - 1)) + "\n");
+std::string DebrisPrograms::TextForMaterial(std::string_view text, int material) {
+    const MaterialPreset& m = materialPreset(material);
+    const struct {
+        const char* name;
+        float value;
+    } values[] = {{"mLife", m.life},     {"mTwinkle", m.twinkle}, {"mAdditive", m.additive},
+                  {"mQuant", m.quant},   {"mFlutW", m.flutW},     {"mStretch", m.stretch},
+                  {"mExpand", m.expand}, {"mFlutA", m.flutA}};
+    std::string constants =
+        "#define DEBRIS_MATERIAL\nconst int mShape = " + std::to_string(m.shape) + ";\n";
+    for (const auto& v : values)
+        constants += "const float " + std::string(v.name) + " = " + floatLiteral(v.value) + ";\n";
+    return afterVersionLine(text, constants);
 }
 
-ffglex::FFGLShader& DebrisPrograms::Render(int shape) {
-    return render_[static_cast<std::size_t>(std::clamp(shape, 0, kShapes - 1))];
+ffglex::FFGLShader& DebrisPrograms::Render(int material) {
+    return render_[materialIndex(material)];
 }
 
-const ffglex::FFGLShader& DebrisPrograms::Render(int shape) const {
-    return render_[static_cast<std::size_t>(std::clamp(shape, 0, kShapes - 1))];
+const ffglex::FFGLShader& DebrisPrograms::Render(int material) const {
+    return render_[materialIndex(material)];
 }
 
-bool DebrisPrograms::Ensure(int shape, const Texts& texts) {
-    if (IsReady(shape)) return true;
+bool DebrisPrograms::Ensure(int material, const Texts& texts) {
+    if (IsReady(material)) return true;
     if (failed_) return false;
     const std::string_view vertex = glsl::fullscreen_vert;
     const auto ready = [&](ffglex::FFGLShader& program, std::string_view text) {
         return program.IsReady() || program.Compile(vertex, text);
     };
     if (ready(simulation, texts.simulation) &&
-        ready(Render(shape), RenderTextForShape(texts.render, shape)) &&
+        ready(Render(material), TextForMaterial(texts.render, material)) &&
         ready(atlas, texts.atlas) && ready(tiles, texts.tiles))
         return true;
     FreePrograms();

@@ -1,14 +1,16 @@
-// The debris programs (simulation, atlas, tile lists, and the render program of each piece shape),
+// The debris programs (simulation, atlas, tile lists, and the render program of each material),
 // compiled on first use under one failure latch: when any of them fails, all are freed and none
-// is tried again until Free. The render program is built once per shape, with the shape a
-// constant, because a shader that branches on a uniform shape pays for every shape on a CPU
-// rasteriser, which runs both sides of a branch.
+// is tried again until Free. The render program is built once per material, with the material's
+// shape and render values as constants, because a shader that branches on uniforms pays for every
+// side on a CPU rasteriser, which runs both sides of a branch, and cannot fold terms that a
+// material switches off.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "debris/MaterialPresets.h"
 #include "sdk/FFGLShader.h"
 
 namespace debris {
@@ -24,32 +26,32 @@ public:
     // The fixed fragment texts of the debris passes.
     static Texts FixedTexts();
 
-    // Piece shapes of the material presets, 0..8.
-    static constexpr int kShapes = 9;
-    // The render text built for one shape: the shape as a constant after the version line.
-    static std::string RenderTextForShape(std::string_view render, int shape);
+    // A text built for one material (clamped to 0..9): after the version line, DEBRIS_MATERIAL
+    // defined and the material's shape (mShape) and render values (mLife, mTwinkle, mAdditive,
+    // mQuant, mFlutW, mStretch, mExpand, mFlutA) as constants of the preset's exact values.
+    static std::string TextForMaterial(std::string_view text, int material);
 
-    // Makes sure the simulation, atlas and tile programs and the render program of `shape` (clamped
-    // to 0..8) exist: compiles what is missing, in the order simulation, render, atlas, tiles,
-    // unless the latch is set. False when they are not all ready.
-    bool Ensure(int shape, const Texts& texts = FixedTexts());
+    // Makes sure the simulation, atlas and tile programs and the render program of `material`
+    // (clamped to 0..9) exist: compiles what is missing, in the order simulation, render, atlas,
+    // tiles, unless the latch is set. False when they are not all ready.
+    bool Ensure(int material, const Texts& texts = FixedTexts());
     // Frees the programs and clears the latch; safe to repeat.
     void Free();
 
     bool HasFailed() const { return failed_; }
-    bool IsReady(int shape) const {
-        return simulation.IsReady() && Render(shape).IsReady() && atlas.IsReady() &&
+    bool IsReady(int material) const {
+        return simulation.IsReady() && Render(material).IsReady() && atlas.IsReady() &&
                tiles.IsReady();
     }
-    ffglex::FFGLShader& Render(int shape);
-    const ffglex::FFGLShader& Render(int shape) const;
+    ffglex::FFGLShader& Render(int material);
+    const ffglex::FFGLShader& Render(int material) const;
 
     ffglex::FFGLShader simulation, atlas, tiles;
 
 private:
     void FreePrograms();
 
-    std::array<ffglex::FFGLShader, kShapes> render_;
+    std::array<ffglex::FFGLShader, kMaterialCount> render_;
 
     bool failed_ = false;
 };

@@ -15,16 +15,15 @@ constexpr float kFallbackAspect = 1.7778f;
 
 const framework::RenderTarget* DebrisStage::PrepareSource(const DebrisSettings& settings, int width,
                                                           int height) {
-    if (settings.active && Prepare(materialPreset(settings.preset).shape, width, height))
-        return &source_.Target();
+    if (settings.active && Prepare(settings.preset, width, height)) return &source_.Target();
     // An idle stage holds no render-size target: the size it had may be long gone.
     framework::SharedTargetPool::Release(source_);
     return nullptr;
 }
 
-bool DebrisStage::Prepare(int shape, int width, int height) {
+bool DebrisStage::Prepare(int material, int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (!programs_.Ensure(shape)) return false;
+    if (!programs_.Ensure(material)) return false;
     if (!framework::SharedTargetPool::Acquire(source_, width, height)) return false;
     // The state and the atlas do not depend on the size: pieces in flight survive a change of
     // render scale or output size.
@@ -32,8 +31,8 @@ bool DebrisStage::Prepare(int shape, int width, int height) {
 }
 
 bool DebrisStage::Run(const DebrisFrame& frame) {
-    const int shape = materialPreset(frame.settings.preset).shape;
-    if (source_.IsEmpty() || !programs_.IsReady(shape) || !targets_.IsAllocated()) return false;
+    if (source_.IsEmpty() || !programs_.IsReady(frame.settings.preset) || !targets_.IsAllocated())
+        return false;
     if (!tiles_.Ensure(frame.outputViewport[2], frame.outputViewport[3])) return false;
     const framework::RenderTarget& source = source_.Target();
     const float aspect = source.GetHeight() > 0 ? static_cast<float>(source.GetWidth()) /
@@ -65,7 +64,7 @@ bool DebrisStage::Run(const DebrisFrame& frame) {
                               .aspect = aspect,
                               .clock = clock_,
                               .step = frame.step,
-                              .preset = preset,
+                              .material = settings.preset,
                               .framebuffer = frame.outputFramebuffer,
                               .viewport = frame.outputViewport};
     runTiles(programs_, targets_, tiles_, render, frame.quad);

@@ -57,9 +57,9 @@ public:
     std::uint64_t GetFrameCounter() const { return frames_; }
 
 private:
-    // Programs for the material's piece shape, the source target at width x height, and the
-    // state and atlas targets.
-    bool Prepare(int shape, int width, int height);
+    // Programs for the material, the source target at width x height, and the state and atlas
+    // targets.
+    bool Prepare(int material, int width, int height);
 
     DebrisPrograms programs_;
     DebrisTargets targets_;

@@ -3,9 +3,12 @@
 // render pass would draw. Positions are in frame heights, x scaled by the aspect.
 uniform float aspect;
 uniform float lastDt;
+// Constants where the material's are put in front (DEBRIS_MATERIAL).
+#ifndef DEBRIS_MATERIAL
 uniform float mStretch;
 uniform float mExpand;
 uniform float mFlutA;
+#endif
 
 // Camera distance from the subject's plane, in frame heights.
 const float kCameraDistance = 2.0;

@@ -3,8 +3,9 @@
 // tile lists), shapes each by the material, lights it like a small object in the room, blurs it
 // along its motion, layers it in front of or behind the subject by its depth and composites
 // everything with the effect output into valid premultiplied colour.
-// Put in front of this text: the piece layout (kPieces, kPiecesPerChannel, kAtlasGrid) and the
-// shared piece projection of debris_piece_reach.glsl with the uniforms it reads.
+// Put in front of this text: the material's constants (DEBRIS_MATERIAL), the piece layout
+// (kPieces, kPiecesPerChannel, kAtlasGrid) and the shared piece projection of
+// debris_piece_reach.glsl with the uniforms it reads.
 in vec2 uv;
 out vec4 fragColor;
 
@@ -18,16 +19,14 @@ uniform sampler2D tileTex;  // per screen tile: piece kPiecesPerChannel * k + b 
 uniform vec2 viewSize;      // the output in pixels
 uniform float tilePixels;
 uniform float ptime;
+// The material: constants in the program built for one material, so that it holds only its
+// shape's code with its values folded in.
+#ifndef DEBRIS_MATERIAL
 uniform float mLife;
 uniform float mTwinkle;
 uniform float mAdditive;
 uniform float mQuant;
 uniform float mFlutW;
-// The piece shape: a constant in the program built for one shape, so that it holds only that
-// shape's code.
-#ifdef DEBRIS_SHAPE
-const int mShape = DEBRIS_SHAPE;
-#else
 uniform int mShape;
 #endif
 

@@ -101,8 +101,8 @@ bool PassBenchmark::allocate() {
         !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
         !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
                                 GL_RGBA8) ||
-        !debrisPrograms_.Ensure(debris::materialPreset(debris_.preset).shape) ||
-        !debrisTargets_.Ensure() || !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
+        !debrisPrograms_.Ensure(debris_.preset) || !debrisTargets_.Ensure() ||
+        !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
         return false;
     output_.ClearToTransparent();
     debrisSource_.ClearToTransparent();
@@ -277,7 +277,7 @@ debris::RenderInputs PassBenchmark::debrisRenderInputs() const {
             .aspect = debrisAspect(),
             .clock = static_cast<float>(FrameBenchmark::frameTime(frame_).seconds),
             .step = FrameBenchmark::kFieldStep,
-            .preset = debris::materialPreset(debris_.preset),
+            .material = debris_.preset,
             .framebuffer = output_.GetFBOID(),
             .viewport = {0, 0, outputSize_.width, outputSize_.height}};
 }

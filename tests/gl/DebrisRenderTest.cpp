@@ -52,7 +52,7 @@ protected:
                 .aspect = static_cast<float>(out.width()) / static_cast<float>(out.height()),
                 .clock = clock,
                 .step = 1.0f / 60.0f,
-                .preset = debris::materialPreset(preset),
+                .material = preset,
                 .framebuffer = out.framebuffer(),
                 .viewport = {0, 0, out.width(), out.height()}};
     }

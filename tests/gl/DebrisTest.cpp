@@ -34,8 +34,8 @@ std::vector<PieceState> deadPieces() {
 void DebrisTest::SetUp() {
     GLTest::SetUp();
     ASSERT_TRUE(quad_.Initialise());
-    for (int shape = 0; shape < debris::DebrisPrograms::kShapes; ++shape)
-        ASSERT_TRUE(programs_.Ensure(shape)) << "shape " << shape;
+    for (int material = 0; material < debris::kMaterialCount; ++material)
+        ASSERT_TRUE(programs_.Ensure(material)) << "material " << material;
     ASSERT_TRUE(targets_.Ensure());
 }
 

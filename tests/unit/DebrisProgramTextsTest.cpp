@@ -1,6 +1,6 @@
 // The debris programs are fixed texts with the piece layout and shared piece code put in front:
 // each passes the reference GLSL front end as compiled, and so does the render text built for
-// each piece shape.
+// each material.
 #include <gtest/gtest.h>
 
 #include "debris/DebrisPrograms.h"
@@ -23,11 +23,11 @@ TEST(DebrisProgramTextsTest, EveryDebrisProgramPassesTheReferenceFrontEnd) {
         const glslang_check::Result result = glslang_check::validate(program.text, "frag");
         EXPECT_TRUE(result.ok) << program.name << ":\n" << result.log;
     }
-    for (int shape = 0; shape < debris::DebrisPrograms::kShapes; ++shape) {
-        const std::string text = debris::DebrisPrograms::RenderTextForShape(texts.render, shape);
-        EXPECT_EQ(text.rfind("#version 410 core\n#define DEBRIS_SHAPE ", 0), 0u) << shape;
+    for (int material = 0; material < debris::kMaterialCount; ++material) {
+        const std::string text = debris::DebrisPrograms::TextForMaterial(texts.render, material);
+        EXPECT_EQ(text.rfind("#version 410 core\n#define DEBRIS_MATERIAL\n", 0), 0u) << material;
         const glslang_check::Result result = glslang_check::validate(text, "frag");
-        EXPECT_TRUE(result.ok) << "render program of shape " << shape << ":\n" << result.log;
+        EXPECT_TRUE(result.ok) << "render program of material " << material << ":\n" << result.log;
     }
 }
 
