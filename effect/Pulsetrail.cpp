@@ -73,20 +73,17 @@ bool Pulsetrail::EnsureEchoTargets(int width, int height) {
     return true;
 }
 
-FFResult Pulsetrail::Render(ProcessOpenGLStruct* process) {
+FFResult Pulsetrail::Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) {
     const FFGLTextureStruct* hostInput = pipeline::firstInput(process);
     if (hostInput == nullptr) return ffgl::kFail;
     const FFGLTextureStruct& input = *hostInput;
     const int width = std::max<int>(1, static_cast<int>(GetViewport().width));
     const int height = std::max<int>(1, static_cast<int>(GetViewport().height));
-
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const bool ready = EnsureEchoTargets(width, height);
-    if (ready) RunEchoPass(input, width, height);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (!ready) return ffgl::kFail;
-    return FXBase::Render(process);
+    // Every pass of the frame sets its own viewport; the pipeline sets the host's where it draws
+    // into the host framebuffer.
+    if (!EnsureEchoTargets(width, height)) return ffgl::kFail;
+    RunEchoPass(input, width, height);
+    return FXBase::Render(process, host);
 }
 
 void Pulsetrail::RunEchoPass(const FFGLTextureStruct& input, int width, int height) {

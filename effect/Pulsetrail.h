@@ -18,7 +18,7 @@ public:
     ~Pulsetrail() override = default;
 
     FFResult Init() override;
-    FFResult Render(ProcessOpenGLStruct* process) override;
+    FFResult Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) override;
     void Clean() override;
     void BindEffectInputs() override;
     void UnbindEffectInputs() override;

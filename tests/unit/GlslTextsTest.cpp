@@ -97,7 +97,9 @@ public:
         settings.statePass = true;
         SetupFramework(kPassBody, 1, 0, 0);
     }
-    FFResult Render(ProcessOpenGLStruct*) override { return ffgl::kSuccess; }
+    FFResult Render(ProcessOpenGLStruct*, const ffglex::HostFrame&) override {
+        return ffgl::kSuccess;
+    }
 };
 
 struct ProgramText {
