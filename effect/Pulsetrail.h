@@ -20,6 +20,8 @@ public:
     FFResult Init() override;
     FFResult Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) override;
     void Clean() override;
+    // Stamps or fades the echo into the other echo target, which then holds the newest echo.
+    void DrawEffectPasses(const pipeline::FrameInput& input) override;
     void BindEffectInputs() override;
     void UnbindEffectInputs() override;
 
@@ -37,7 +39,6 @@ public:
 
 private:
     bool EnsureEchoTargets(int width, int height);
-    void RunEchoPass(const FFGLTextureStruct& input, int width, int height);
 
     ffglex::FFGLShader echoProgram_;
     framework::RenderTarget echoTargets_[2];

@@ -39,6 +39,8 @@ bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process,
     if (!frame) return false;
     const ffglex::FFGLScreenQuad& quad = effect.GetScreenQuad();
 
+    timer_.Begin(PassSection::Effect);
+    effect.DrawEffectPasses(frame->input);
     timer_.Begin(PassSection::Stab);
     StabiliseInput(*frame, quad);
     timer_.Begin(PassSection::Fields);
