@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/FXBase.h"
 #include "framework/RenderTarget.h"
+#include "fxbase/FXBase.h"
 #include "sdk/FFGLShader.h"
 #include "sdk/ScopedBindings.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "effect/Pulsetrail.h"
-#include "framework/FXBase.h"
+#include "fxbase/FXBase.h"
 #include "tests/ParameterTable.h"
 
 namespace {

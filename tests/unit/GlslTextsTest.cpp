@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "effect/Pulsetrail.h"
-#include "framework/FXBase.h"
 #include "framework/ShaderAssembly.h"
+#include "fxbase/FXBase.h"
 #include "glsl/blit_frag.h"
 #include "glsl/blur_frag.h"
 #include "glsl/common_library.h"

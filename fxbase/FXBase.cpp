@@ -1,4 +1,4 @@
-#include "framework/FXBase.h"
+#include "fxbase/FXBase.h"
 
 #include <algorithm>
 
