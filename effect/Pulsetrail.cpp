@@ -73,33 +73,24 @@ bool Pulsetrail::EnsureEchoTargets(int width, int height) {
     return true;
 }
 
-FFResult Pulsetrail::Render(ProcessOpenGLStruct* process) {
-    const FFGLTextureStruct* hostInput = pipeline::firstInput(process);
-    if (hostInput == nullptr) return ffgl::kFail;
-    const FFGLTextureStruct& input = *hostInput;
+FFResult Pulsetrail::Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) {
     const int width = std::max<int>(1, static_cast<int>(GetViewport().width));
     const int height = std::max<int>(1, static_cast<int>(GetViewport().height));
-
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const bool ready = EnsureEchoTargets(width, height);
-    if (ready) RunEchoPass(input, width, height);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (!ready) return ffgl::kFail;
-    return FXBase::Render(process);
+    if (!EnsureEchoTargets(width, height)) return ffgl::kFail;
+    return FXBase::Render(process, host);
 }
 
-void Pulsetrail::RunEchoPass(const FFGLTextureStruct& input, int width, int height) {
+void Pulsetrail::DrawEffectPasses(const pipeline::FrameInput& input) {
     {
-        ffglex::ScopedFBOBinding target(echoTargets_[echoIndex_ ^ 1].GetFBOID());
-        glViewport(0, 0, width, height);
+        const framework::RenderTarget& next = echoTargets_[echoIndex_ ^ 1];
+        ffglex::ScopedFBOBinding target(next.GetFBOID());
+        glViewport(0, 0, next.GetWidth(), next.GetHeight());
         ffglex::ScopedShaderBinding program(echoProgram_.GetGLID());
-        ffglex::ScopedTextureUnits textures{{0, input.Handle},
+        ffglex::ScopedTextureUnits textures{{0, input.texture},
                                             {1, echoTargets_[echoIndex_].GetTextureID()}};
-        const pipeline::FrameInput picture = pipeline::frameInput(input);
         echoProgram_.Set("inputTexture", 0);
         echoProgram_.Set("prevTex", 1);
-        echoProgram_.Set("maxUV", picture.maxU, picture.maxV);
+        echoProgram_.Set("maxUV", input.maxU, input.maxV);
         echoProgram_.Set("decay", ParamValue("Decay", 0.88f));
         const float driftY = ParamValue("Drift_Y", 0.0f);
         echoProgram_.Set("drift", ParamValue("Drift_X", 0.0f), driftY);

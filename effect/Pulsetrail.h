@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/FXBase.h"
 #include "framework/RenderTarget.h"
+#include "fxbase/FXBase.h"
 #include "sdk/FFGLShader.h"
 #include "sdk/ScopedBindings.h"
 
@@ -18,8 +18,10 @@ public:
     ~Pulsetrail() override = default;
 
     FFResult Init() override;
-    FFResult Render(ProcessOpenGLStruct* process) override;
+    FFResult Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) override;
     void Clean() override;
+    // Stamps or fades the echo into the other echo target, which then holds the newest echo.
+    void DrawEffectPasses(const pipeline::FrameInput& input) override;
     void BindEffectInputs() override;
     void UnbindEffectInputs() override;
 
@@ -37,7 +39,6 @@ public:
 
 private:
     bool EnsureEchoTargets(int width, int height);
-    void RunEchoPass(const FFGLTextureStruct& input, int width, int height);
 
     ffglex::FFGLShader echoProgram_;
     framework::RenderTarget echoTargets_[2];

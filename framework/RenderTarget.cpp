@@ -47,8 +47,8 @@ bool RenderTarget::Allocate(int width, int height, GLenum internalFormat, Textur
 }
 
 void RenderTarget::ClearToTransparent() const {
+    // A clear is not bounded by the viewport, which stays as the caller set it.
     ffglex::ScopedFBOBinding bind(framebuffer_);
-    glViewport(0, 0, width_, height_);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }

@@ -29,8 +29,7 @@ public:
                   TextureFilter filter = TextureFilter::Linear);
     // Deletes what the target holds; harmless when empty.
     void Release();
-    // Clears to transparent black with the viewport set to the target; the caller restores its
-    // viewport.
+    // Clears the whole target to transparent black; the viewport is left alone.
     void ClearToTransparent() const;
 
     bool IsAllocated() const { return framebuffer_ != 0; }

@@ -19,11 +19,7 @@ bool FieldSet::Ensure(const Size& field, bool withMotion, bool withInertia) {
     justAllocated_ = false;
     if (size_ == field && rawMask[0].IsAllocated() && rawMask[1].IsAllocated()) return true;
     size_ = field;
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const bool ok = Allocate(withMotion, withInertia);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (!ok) {
+    if (!Allocate(withMotion, withInertia)) {
         size_ = {};
         return false;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "framework/FrameworkSettings.h"
+#include "pipeline/FrameInput.h"
 #include "sdk/FFGLScreenQuad.h"
 #include "sdk/FFGLShader.h"
 #include "sdk/FFGLTypes.h"
@@ -49,6 +50,9 @@ public:
     virtual void BindEffectInputs() {}
     // Just after the main draw: undoes BindEffectInputs.
     virtual void UnbindEffectInputs() {}
+    // The effect's own passes, first in the frame and timed in their own section, reading the
+    // host's input picture; each sets its viewport and restores what it binds.
+    virtual void DrawEffectPasses(const FrameInput& input) { static_cast<void>(input); }
     // Once per frame after the analysis fields are up to date and the viewport is restored.
     virtual void AfterFields() {}
     // Only with the brand overlay on, around the effect's own bindings.

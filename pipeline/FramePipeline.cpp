@@ -30,18 +30,22 @@ void FramePipeline::Clean() {
     physicsClock_ = -1.0;
 }
 
-bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process) {
+bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process,
+                           const ffglex::HostFrame& host) {
     const FFGLTextureStruct* input = firstInput(process);
     if (input == nullptr) return false;
+    host_ = host;
     std::optional<FrameContext> frame = BeginFrame(effect, *input);
     if (!frame) return false;
     const ffglex::FFGLScreenQuad& quad = effect.GetScreenQuad();
 
+    timer_.Begin(PassSection::Effect);
+    effect.DrawEffectPasses(frame->input);
     timer_.Begin(PassSection::Stab);
     StabiliseInput(*frame, quad);
     timer_.Begin(PassSection::Fields);
     BuildFields(*frame, quad);
-    RestoreViewport();
+    host_.ApplyViewport();
     effect.AfterFields();
 
     timer_.Begin(PassSection::Hist);
@@ -50,7 +54,7 @@ bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process) {
     DrawPre(effect, *frame);
     timer_.Begin(PassSection::State);
     DrawState(effect, *frame);
-    RestoreViewport();
+    host_.ApplyViewport();
 
     timer_.Begin(PassSection::Main);
     const MainTarget target = ChooseMainTarget(*frame);
@@ -68,10 +72,6 @@ bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process) {
     return true;
 }
 
-void FramePipeline::RestoreViewport() const {
-    glViewport(hostViewport_[0], hostViewport_[1], hostViewport_[2], hostViewport_[3]);
-}
-
 std::optional<FrameContext> FramePipeline::BeginFrame(FrameEffect& effect,
                                                       const FFGLTextureStruct& input) {
     const FFGLViewportStruct& recorded = effect.GetViewport();
@@ -83,11 +83,9 @@ std::optional<FrameContext> FramePipeline::BeginFrame(FrameEffect& effect,
         return std::nullopt;
     if (fields_.JustAllocated()) physicsClock_ = -1.0;
 
-    glGetIntegerv(GL_VIEWPORT, hostViewport_.data());
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &hostFramebuffer_);
     perfLog_.FrameStart(platform::steadySeconds());
     const FrameSettings settings =
-        readFrameSettings(effect, hostViewport_[2], hostViewport_[3], fieldStep_);
+        readFrameSettings(effect, host_.Width(), host_.Height(), fieldStep_);
     const FieldStep step = fieldStep(effect.GetHostTime(), physicsClock_);
     fieldStep_ = step.step;
     physicsClock_ = step.clock;
@@ -188,7 +186,7 @@ void FramePipeline::Present(FrameEffect& effect, const MainTarget& target) {
 void FramePipeline::BlitToHost(FrameEffect& effect, GLuint texture) {
     if (!FrameworkPrograms::CompileOnce(programs_.blit, programs_.blitFailed, glsl::blit_frag))
         return;
-    glViewport(hostViewport_[0], hostViewport_[1], hostViewport_[2], hostViewport_[3]);
+    host_.ApplyViewport();
     ffglex::ScopedShaderBinding bind(programs_.blit.GetGLID());
     ffglex::ScopedTextureUnits textures{{0, texture}};
     programs_.blit.Set("src", 0);
@@ -205,8 +203,8 @@ void FramePipeline::DrawDebris(FrameEffect& effect, const FrameContext& frame,
         .physicsField = fields_.PhysicsField().GetTextureID(),
         .maskField = fields_.mask.CurrentTexture(),
         .motionField = frame.withMotion ? fields_.motion.CurrentTexture() : 0u,
-        .outputFramebuffer = static_cast<GLuint>(hostFramebuffer_),
-        .outputViewport = hostViewport_,
+        .outputFramebuffer = host_.framebuffer,
+        .outputViewport = host_.viewport,
         .quad = effect.GetScreenQuad(),
     });
     if (!drawn) BlitToHost(effect, target.texture);

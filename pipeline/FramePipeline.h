@@ -1,11 +1,11 @@
-// One frame of the framework: checks the input, sizes the targets, builds the analysis fields
-// (stabilised input, mask, motion, physics), runs the effect's main pass at the render scale and
-// brings the result into the host framebuffer, directly or through a scaled target and a blit.
+// One frame of the framework: checks the input, sizes the targets, runs the effect's own passes,
+// builds the analysis fields (stabilised input, mask, motion, physics), runs the effect's main
+// pass at the render scale and brings the result into the host framebuffer, directly or through
+// a scaled target and a blit.
 #pragma once
 
 #include <GL/glew.h>
 
-#include <array>
 #include <optional>
 
 #include "debris/DebrisStage.h"
@@ -22,13 +22,15 @@
 #include "pipeline/PrePass.h"
 #include "pipeline/StatePass.h"
 #include "sdk/FFGLTypes.h"
+#include "sdk/HostFrame.h"
 
 namespace pipeline {
 
 class FramePipeline {
 public:
     bool Init(FrameEffect& effect);
-    bool Render(FrameEffect& effect, ProcessOpenGLStruct* process);
+    // Draws one frame into `host`, leaving its viewport set.
+    bool Render(FrameEffect& effect, ProcessOpenGLStruct* process, const ffglex::HostFrame& host);
     // Releases every program and target; safe to repeat and on a half-initialised pipeline.
     void Clean();
 
@@ -62,7 +64,6 @@ private:
     void CaptureHistoryFrames(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
     void DrawPre(FrameEffect& effect, const FrameContext& frame);
     void DrawState(FrameEffect& effect, const FrameContext& frame);
-    void RestoreViewport() const;
     MainTarget ChooseMainTarget(const FrameContext& frame);
     void DrawMain(FrameEffect& effect, const FrameContext& frame, const MainTarget& target);
     // Brings a scaled main target into the host framebuffer.
@@ -85,8 +86,7 @@ private:
     Size scaledSize_;
     float fieldStep_ = 1.0f / 60.0f;
     double physicsClock_ = -1.0;
-    std::array<GLint, 4> hostViewport_{};
-    GLint hostFramebuffer_ = 0;  // the draw framebuffer the host bound for the frame's output
+    ffglex::HostFrame host_;  // where the current frame's output goes
     debris::DebrisStage debris_;
 };
 

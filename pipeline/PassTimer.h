@@ -1,4 +1,4 @@
-// Measures the GPU time of the eight sections of a frame with elapsed-time queries and prints their
+// Measures the GPU time of the nine sections of a frame with elapsed-time queries and prints their
 // averages over 30 frames on the standard error stream. Switched on for the whole process by the
 // environment variable FX_PASS_TIMES. Reading the results waits for the GPU every frame: this is
 // for measurement, not for production.
@@ -18,8 +18,8 @@ namespace pipeline {
 
 // The sections of a frame, in frame order. Each runs from its Begin to the next section's Begin
 // (or the report).
-enum class PassSection { Stab, Fields, Hist, Pre, State, Main, Blit, Debris };
-inline constexpr int kPassSections = 8;
+enum class PassSection { Effect, Stab, Fields, Hist, Pre, State, Main, Blit, Debris };
+inline constexpr int kPassSections = 9;
 
 class PassTimer {
 public:

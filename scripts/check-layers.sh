@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Checks that includes run only downwards through the layers of the library:
-#   platform < sdk < framework (targets, pool, settings, assembly) < debris < pipeline
-#   < framework/FXBase < effect < host < runner
+#   platform < sdk < framework < debris < pipeline < fxbase < effect < host < runner
 # A file may include its own layer and any below it; tests may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,10 +9,10 @@ layer_of() {
     case "$1" in
         platform/*) echo 0 ;;
         sdk/*) echo 1 ;;
-        framework/FXBase.*) echo 5 ;;
         framework/* | shaders/*) echo 2 ;;
         debris/*) echo 3 ;;
         pipeline/*) echo 4 ;;
+        fxbase/*) echo 5 ;;
         effect/*) echo 6 ;;
         host/*) echo 7 ;;
         runner/*) echo 8 ;;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdk/FFGLPluginManager.h"
+#include "sdk/HostFrame.h"
 
 using FFResult = FFUInt32;
 
@@ -16,7 +17,8 @@ public:
     // Builds GL resources in the host's current context; on failure everything is released.
     virtual FFResult InitGL(const FFGLViewportStruct* viewport) = 0;
     virtual FFResult DeInitGL() = 0;
-    virtual FFResult ProcessOpenGL(ProcessOpenGLStruct* process) = 0;
+    // Draws one frame into `host`, the framebuffer and viewport the host bound for it.
+    virtual FFResult ProcessOpenGL(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) = 0;
 
     virtual FFResult SetFloatParameter(FFUInt32 index, float value);
     virtual float GetFloatParameter(FFUInt32 index) const;

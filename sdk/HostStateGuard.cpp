@@ -60,9 +60,8 @@ HostStateGuard::HostStateGuard() {
 }
 
 void HostStateGuard::save() {
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer_);
+    frame_ = HostFrame::Current();
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer_);
-    glGetIntegerv(GL_VIEWPORT, viewport_.data());
     glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit_);
     for (int unit = 0; unit < kUnits; ++unit) {
@@ -103,9 +102,9 @@ void HostStateGuard::neutralise() const {
 }
 
 HostStateGuard::~HostStateGuard() {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, name(drawFramebuffer_));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, name(readFramebuffer_));
-    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    frame_.ApplyViewport();
     glUseProgram(name(program_));
     for (int unit = 0; unit < kUnits; ++unit) {
         const auto i = static_cast<std::size_t>(unit);

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "sdk/HostFrame.h"
+
 namespace ffglex {
 
 class HostStateGuard {
@@ -19,6 +21,9 @@ public:
     ~HostStateGuard();
     HostStateGuard(const HostStateGuard&) = delete;
     HostStateGuard& operator=(const HostStateGuard&) = delete;
+
+    // The host's draw framebuffer and viewport as the call found them.
+    const HostFrame& Frame() const { return frame_; }
 
 private:
     struct Blending {
@@ -34,8 +39,8 @@ private:
     void save();
     void neutralise() const;
 
-    GLint drawFramebuffer_ = 0, readFramebuffer_ = 0;
-    std::array<GLint, 4> viewport_{};
+    HostFrame frame_;
+    GLint readFramebuffer_ = 0;
     GLint program_ = 0;
     GLint activeUnit_ = GL_TEXTURE0;
     std::array<GLint, kUnits> textures_{}, samplers_{};

@@ -26,14 +26,14 @@ FFResult Plugin::DeInitGL() {
     return ffgl::kSuccess;
 }
 
-FFResult Plugin::ProcessOpenGL(ProcessOpenGLStruct* process) {
+FFResult Plugin::ProcessOpenGL(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) {
     if (!connected_) Connect();
     clock_.update(hostTime_);
     ffglex::ScopedShaderBinding bind(shader.GetGLID());
     SetStandardUniforms(shader);
     SetParamUniforms(shader);
     Update();
-    return Render(process);
+    return Render(process, host);
 }
 
 void Plugin::SetStandardUniforms(ffglex::FFGLShader& program) {

@@ -21,13 +21,13 @@ public:
 
     FFResult InitGL(const FFGLViewportStruct* viewport) override;
     FFResult DeInitGL() override;
-    FFResult ProcessOpenGL(ProcessOpenGLStruct* process) override;
+    FFResult ProcessOpenGL(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) override;
 
     // After the main effect program and the quad exist; 0 for success, -1 (kFail) for failure.
     virtual FFResult Init() { return ffgl::kSuccess; }
     // Called before each Render.
     virtual void Update() {}
-    virtual FFResult Render(ProcessOpenGLStruct* process) = 0;
+    virtual FFResult Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) = 0;
     virtual void Clean() {}
 
     // The parameter called exactly `name`, or empty.

@@ -118,7 +118,7 @@ FFMixed deinstantiate(CFFGLPlugin* plugin) {
 FFMixed process(CFFGLPlugin* plugin, ProcessOpenGLStruct* frame) {
     if (frame == nullptr) return kFailure;
     HostStateGuard guard;
-    return result(plugin->ProcessOpenGL(frame));
+    return result(plugin->ProcessOpenGL(frame, guard.Frame()));
 }
 
 // Writes at most `maxBytes` of `text` with its terminator, cutting where the buffer ends.

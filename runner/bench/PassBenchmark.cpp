@@ -179,8 +179,10 @@ bool PassBenchmark::renderFrame(bool whole) {
     ProcessOpenGLStruct process{1, inputs, output_.GetFBOID()};
     ffglex::ScopedFBOBinding target(output_.GetFBOID());
     glViewport(0, 0, outputSize_.width, outputSize_.height);
+    const ffglex::HostFrame host = ffglex::HostFrame::Current();
+    effect_.echoPass = whole;
     const FFResult result =
-        whole ? effect_.ProcessOpenGL(&process) : effect_.FXBase::Render(&process);
+        whole ? effect_.ProcessOpenGL(&process, host) : effect_.FXBase::Render(&process, host);
     return result == ffgl::kSuccess;
 }
 

@@ -90,7 +90,16 @@ private:
     void runDebrisTiles();
     void runDebrisRender();
 
-    Pulsetrail effect_;
+    // The effect, with its echo pass switchable for the framework-only frame.
+    class BenchEffect : public Pulsetrail {
+    public:
+        void DrawEffectPasses(const pipeline::FrameInput& input) override {
+            if (echoPass) Pulsetrail::DrawEffectPasses(input);
+        }
+        bool echoPass = true;
+    };
+
+    BenchEffect effect_;
     bool effectReady_ = false;
     pipeline::FrameworkPrograms programs_;
     pipeline::FieldSet fields_;

@@ -5,8 +5,8 @@
 // the capture ages, the captured frames, the counts and texels, or the pre target.
 #pragma once
 
-#include "framework/FXBase.h"
 #include "framework/FrameworkSettings.h"
+#include "fxbase/FXBase.h"
 
 namespace gltest {
 

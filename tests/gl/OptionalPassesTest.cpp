@@ -55,7 +55,8 @@ protected:
         glViewport(0, 0, output.width(), output.height());
         {
             ffglex::HostStateGuard guard;
-            EXPECT_EQ(effect.ProcessOpenGL(&process), ffgl::kSuccess) << "at " << time;
+            EXPECT_EQ(effect.ProcessOpenGL(&process, guard.Frame()), ffgl::kSuccess)
+                << "at " << time;
         }
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     }
@@ -214,7 +215,7 @@ TEST_F(OptionalPassesTest, FramesWithEveryOptionalPassLeaveTheHostStateAsItWas) 
     for (double time : {0.0, 0.15, 0.3, 3.0}) {  // allocation, captures, a pause
         const runner::GLStateSnapshot before = runner::GLStateSnapshot::capture();
         effect.SetTime(time);
-        EXPECT_EQ(effect.ProcessOpenGL(&process), ffgl::kSuccess);
+        EXPECT_EQ(effect.ProcessOpenGL(&process, ffglex::HostFrame::Current()), ffgl::kSuccess);
         expectNoGLError("after the frame");
         const runner::GLStateSnapshot after = runner::GLStateSnapshot::capture();
         EXPECT_TRUE(before == after) << "at " << time << ":\n" << before.describeDifference(after);

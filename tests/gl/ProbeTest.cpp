@@ -69,7 +69,8 @@ FFUInt32 ProbeTest::process(ProbeEffect* effect, const Target& input, const Targ
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output.framebuffer());
     glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
                static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
-    if (route == Route::Unguarded) return effect->ProcessOpenGL(&frame);
+    if (route == Route::Unguarded)
+        return effect->ProcessOpenGL(&frame, ffglex::HostFrame::Current());
     return ffglex::Dispatch(ffgl::kProcessOpenGL, ffPointer(&frame), effect).UIntValue;
 }
 

@@ -91,11 +91,16 @@ TEST_F(RenderTargetTest, PoolSharesOneTargetPerSizeAndKeepsItForTheLastHolder) {
     EXPECT_EQ(framework::SharedTargetPool::EntryCount(), before);
 }
 
-TEST_F(RenderTargetTest, ClearToTransparentClearsTheWholeTarget) {
+TEST_F(RenderTargetTest, ClearToTransparentClearsTheWholeTargetAndKeepsTheViewport) {
     framework::RenderTarget target;
     ASSERT_TRUE(target.Allocate(3, 2, GL_RGBA16F));
     glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
+    glViewport(1, 1, 1, 1);  // a caller's viewport smaller than the target
     target.ClearToTransparent();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 1);
+    EXPECT_EQ(viewport[2], 1);
     std::vector<gltest::Pixel> texels(6);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.GetFBOID());
     glReadPixels(0, 0, 3, 2, GL_RGBA, GL_FLOAT, texels.data());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "effect/Pulsetrail.h"
-#include "framework/FXBase.h"
+#include "fxbase/FXBase.h"
 #include "tests/ParameterTable.h"
 
 namespace {
@@ -20,7 +20,9 @@ public:
             AddParam(ffglqs::ParamRange::Create(name, 0.5f, RangeStruct{0.0f, 1.0f}));
         SetupFramework(body, relief, autoMaterial, profile);
     }
-    FFResult Render(ProcessOpenGLStruct*) override { return ffgl::kSuccess; }
+    FFResult Render(ProcessOpenGLStruct*, const ffglex::HostFrame&) override {
+        return ffgl::kSuccess;
+    }
 };
 
 const std::string kBody = "void main() { fragColor = texture(inputTexture, i_uv); }\n";

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "effect/Pulsetrail.h"
-#include "framework/FXBase.h"
 #include "framework/ShaderAssembly.h"
+#include "fxbase/FXBase.h"
 #include "glsl/blit_frag.h"
 #include "glsl/blur_frag.h"
 #include "glsl/common_library.h"
@@ -97,7 +97,9 @@ public:
         settings.statePass = true;
         SetupFramework(kPassBody, 1, 0, 0);
     }
-    FFResult Render(ProcessOpenGLStruct*) override { return ffgl::kSuccess; }
+    FFResult Render(ProcessOpenGLStruct*, const ffglex::HostFrame&) override {
+        return ffgl::kSuccess;
+    }
 };
 
 struct ProgramText {

@@ -1,4 +1,4 @@
-#include "framework/FXBase.h"
+#include "fxbase/FXBase.h"
 
 #include <algorithm>
 
@@ -87,9 +87,9 @@ ffglex::FFGLShader& FXBase::GetMainShader() {
     return leanThisFrame_ ? leanMainShader_ : Effect::GetMainShader();
 }
 
-FFResult FXBase::Render(ProcessOpenGLStruct* process) {
+FFResult FXBase::Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) {
     ChooseMainProgram();
-    return pipeline_.Render(*this, process) ? ffgl::kSuccess : ffgl::kFail;
+    return pipeline_.Render(*this, process, host) ? ffgl::kSuccess : ffgl::kFail;
 }
 
 void FXBase::Clean() {

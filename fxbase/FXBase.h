@@ -18,7 +18,7 @@ public:
     ~FXBase() override = default;
 
     FFResult Init() override;
-    FFResult Render(ProcessOpenGLStruct* process) override;
+    FFResult Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) override;
     void Clean() override;
 
     bool HasFrameworkMotion() const override { return frameworkMotion_; }
