@@ -9,13 +9,10 @@ bool DebrisTargets::Ensure() {
         Release();
         return false;
     }
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
     for (int side = 0; side < 2; ++side) {
         for (const framework::RenderTarget& target : state_[side]) target.ClearToTransparent();
         atlas_[side].ClearToTransparent();
     }
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return true;
 }
 
