@@ -11,12 +11,11 @@ void runInertiaLowPass(ffglex::FFGLShader& program, const InertiaLowPassTargets&
     if (!program.IsReady()) return;
     const InertiaKernel kernel = inertiaKernel(targets.inertia->GetHeight());
     ffglex::ScopedShaderBinding bind(program.GetGLID());
-    const GLint id = static_cast<GLint>(program.GetGLID());
     program.Set("reduction", InertiaKernel::kReduction);
     program.Set("centreWeight", kernel.centre);
     program.Set("tapCount", kernel.taps);
-    glUniform1fv(glGetUniformLocation(id, "tapOffset"), kernel.taps, kernel.offset.data());
-    glUniform1fv(glGetUniformLocation(id, "tapWeight"), kernel.taps, kernel.weight.data());
+    program.Set("tapOffset", std::span<const float>(kernel.offset.data(), kernel.taps));
+    program.Set("tapWeight", std::span<const float>(kernel.weight.data(), kernel.taps));
     program.Set("physTex", 0);
     // Reduce into the inertia field, smooth across into the scratch target and down back.
     const struct {

@@ -117,6 +117,11 @@ void FFGLShader::Set(const char* name, float value) {
     if (const GLint at = Location(name); at >= 0) glUniform1f(at, value);
 }
 
+void FFGLShader::Set(const char* name, std::span<const float> values) {
+    if (const GLint at = Location(name); at >= 0)
+        glUniform1fv(at, static_cast<GLsizei>(values.size()), values.data());
+}
+
 void FFGLShader::Set(const char* name, float x, float y) {
     if (const GLint at = Location(name); at >= 0) glUniform2f(at, x, y);
 }

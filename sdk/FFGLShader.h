@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <cassert>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,8 @@ public:
     void Set(const char* name, float value);
     void Set(const char* name, float x, float y);
     void Set(const char* name, float x, float y, float z, float w);
+    // The values into a float array uniform, from its first element.
+    void Set(const char* name, std::span<const float> values);
 
 private:
     GLint Location(const char* name);
