@@ -27,7 +27,7 @@ void bindStates(ffglex::FFGLShader& program, ffglex::ScopedTextureUnits& texture
     static constexpr const char* kNames[] = {"s0Tex", "s1Tex", "s2Tex", "s3Tex"};
     for (int i = 0; i < 4; ++i) {
         const GLuint unit = first + static_cast<GLuint>(i);
-        textures.Bind(unit, targets.ReadState(i).GetTextureID());
+        textures.Bind(unit, targets.Current().state[i].GetTextureID());
         setSampler(program, kNames[i], unit);
     }
 }
@@ -47,10 +47,10 @@ void runSimulation(DebrisPrograms& programs, const DebrisTargets& targets,
     const bool useMotion = in.motionField != 0;
     ffglex::ScopedTextureUnits textures{
         {kSimSource, in.source},
-        {kSimState0, targets.ReadState(0).GetTextureID()},
-        {kSimState1, targets.ReadState(1).GetTextureID()},
-        {kSimState2, targets.ReadState(2).GetTextureID()},
-        {kSimState3, targets.ReadState(3).GetTextureID()},
+        {kSimState0, targets.Current().state[0].GetTextureID()},
+        {kSimState1, targets.Current().state[1].GetTextureID()},
+        {kSimState2, targets.Current().state[2].GetTextureID()},
+        {kSimState3, targets.Current().state[3].GetTextureID()},
         {kSimPhysics, in.physicsField},
         {kSimMask, in.maskField},
         {kSimMotion, useMotion ? in.motionField : in.maskField},
@@ -87,9 +87,9 @@ void runSimulation(DebrisPrograms& programs, const DebrisTargets& targets,
     sim.Set("mSpawn", m.spawn);
     sim.Set("mDrip", m.drip);
     sim.Set("mTurb", m.turb);
-    for (int stage = 0; stage < DebrisTargets::kStages; ++stage) {
+    for (int stage = 0; stage < DebrisSide::kStages; ++stage) {
         sim.Set("stage", static_cast<float>(stage));
-        framework::drawInto(targets.WriteState(stage), quad);
+        framework::drawInto(targets.Next().state[stage], quad);
     }
 }
 
@@ -99,16 +99,16 @@ void runAtlas(DebrisPrograms& programs, const DebrisTargets& targets, GLuint sou
     ffglex::ScopedShaderBinding use(atlas.GetGLID());
     ffglex::ScopedTextureUnits textures{
         {kAtlasSource, source},
-        {kAtlasPrevious, targets.ReadAtlas().GetTextureID()},
-        {kAtlasState0, targets.WriteState(0).GetTextureID()},
-        {kAtlasState2, targets.WriteState(2).GetTextureID()},
+        {kAtlasPrevious, targets.Current().atlas.GetTextureID()},
+        {kAtlasState0, targets.Next().state[0].GetTextureID()},
+        {kAtlasState2, targets.Next().state[2].GetTextureID()},
     };
     setSampler(atlas, "fxTex", kAtlasSource);
     setSampler(atlas, "prevAtlas", kAtlasPrevious);
     setSampler(atlas, "s0Tex", kAtlasState0);
     setSampler(atlas, "s2Tex", kAtlasState2);
     atlas.Set("aspect", aspect);
-    framework::drawInto(targets.WriteAtlas(), quad);
+    framework::drawInto(targets.Next().atlas, quad);
 }
 
 void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
@@ -134,7 +134,7 @@ void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const Pie
     ffglex::ScopedShaderBinding use(render.GetGLID());
     ffglex::ScopedTextureUnits textures{
         {kRenderSource, in.source},
-        {kRenderAtlas, targets.ReadAtlas().GetTextureID()},
+        {kRenderAtlas, targets.Current().atlas.GetTextureID()},
         {kRenderTiles, tiles.Target().GetTextureID()},
     };
     bindStates(render, textures, targets, kRenderState0);

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "debris/DebrisPrograms.h"
-#include "debris/DebrisTargets.h"
+#include "debris/DebrisSide.h"
 #include "debris/MaterialPresets.h"
 #include "debris/PieceTiles.h"
 #include "sdk/FFGLScreenQuad.h"

@@ -27,7 +27,7 @@ bool DebrisStage::Prepare(int material, int width, int height) {
     if (!framework::SharedTargetPool::Acquire(source_, width, height)) return false;
     // The state and the atlas do not depend on the size: pieces in flight survive a change of
     // render scale or output size.
-    return targets_.Ensure();
+    return targets_.IsAllocated() || targets_.Allocate();
 }
 
 bool DebrisStage::Run(const DebrisFrame& frame) {

@@ -13,7 +13,7 @@
 
 #include "debris/DebrisControl.h"
 #include "debris/DebrisPrograms.h"
-#include "debris/DebrisTargets.h"
+#include "debris/DebrisSide.h"
 #include "debris/PieceTiles.h"
 #include "framework/RenderTarget.h"
 #include "framework/SharedTargetPool.h"

@@ -53,24 +53,15 @@ std::string_view Pulsetrail::EchoFragmentText() {
 
 void Pulsetrail::Clean() {
     echoProgram_.FreeGLResources();
-    echoTargets_[0].Release();
-    echoTargets_[1].Release();
+    echo_.Release();
     FXBase::Clean();
 }
 
 bool Pulsetrail::EnsureEchoTargets(int width, int height) {
-    const framework::RenderTarget& first = echoTargets_[0];
-    if (first.IsAllocated() && echoTargets_[1].IsAllocated() && first.GetWidth() == width &&
-        first.GetHeight() == height)
+    const framework::RenderTarget& current = echo_.Current();
+    if (echo_.IsAllocated() && current.GetWidth() == width && current.GetHeight() == height)
         return true;
-    echoTargets_[0].Release();
-    echoTargets_[1].Release();
-    if (!echoTargets_[0].Allocate(width, height, GL_RGBA16F) ||
-        !echoTargets_[1].Allocate(width, height, GL_RGBA16F))
-        return false;
-    echoTargets_[0].ClearToTransparent();
-    echoTargets_[1].ClearToTransparent();
-    return true;
+    return echo_.Allocate(width, height, GL_RGBA16F);
 }
 
 FFResult Pulsetrail::Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) {
@@ -82,12 +73,12 @@ FFResult Pulsetrail::Render(ProcessOpenGLStruct* process, const ffglex::HostFram
 
 void Pulsetrail::DrawEffectPasses(const pipeline::FrameInput& input) {
     {
-        const framework::RenderTarget& next = echoTargets_[echoIndex_ ^ 1];
+        const framework::RenderTarget& next = echo_.Next();
         ffglex::ScopedFBOBinding target(next.GetFBOID());
         glViewport(0, 0, next.GetWidth(), next.GetHeight());
         ffglex::ScopedShaderBinding program(echoProgram_.GetGLID());
         ffglex::ScopedTextureUnits textures{{0, input.texture},
-                                            {1, echoTargets_[echoIndex_].GetTextureID()}};
+                                            {1, echo_.Current().GetTextureID()}};
         echoProgram_.Set("inputTexture", 0);
         echoProgram_.Set("prevTex", 1);
         echoProgram_.Set("maxUV", input.maxU, input.maxV);
@@ -100,12 +91,12 @@ void Pulsetrail::DrawEffectPasses(const pipeline::FrameInput& input) {
                          IsCaptureFrame(captureCount_, ParamValue("Interval", 4.0f)) ? 1.0f : 0.0f);
         GetScreenQuad().Draw();
     }
-    echoIndex_ ^= 1;
+    echo_.Flip();
 }
 
 void Pulsetrail::BindEffectInputs() {
     const GLuint unit = framework::units::kEffect;
-    effectInputs_.Bind(unit, echoTargets_[echoIndex_].GetTextureID());
+    effectInputs_.Bind(unit, echo_.Current().GetTextureID());
     GetMainShader().Set("echoTex", static_cast<int>(unit));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/PingPong.h"
 #include "framework/RenderTarget.h"
 #include "fxbase/FXBase.h"
 #include "sdk/FFGLShader.h"
@@ -32,17 +33,15 @@ public:
     static std::string_view EchoVertexText();
     static std::string_view EchoFragmentText();
 
-    int GetEchoIndex() const { return echoIndex_; }
     std::uint32_t GetCaptureCount() const { return captureCount_; }
-    // Echo target 0 or 1; GetEchoIndex() names the newest echo.
-    const framework::RenderTarget& GetEchoTarget(int index) const { return echoTargets_[index]; }
+    // The echo targets; the current one holds the newest echo.
+    const framework::PingPong<framework::RenderTarget>& GetEcho() const { return echo_; }
 
 private:
     bool EnsureEchoTargets(int width, int height);
 
     ffglex::FFGLShader echoProgram_;
-    framework::RenderTarget echoTargets_[2];
+    framework::PingPong<framework::RenderTarget> echo_;
     ffglex::ScopedTextureUnits effectInputs_;  // the echo buffer, bound around the main draw
-    int echoIndex_ = 0;
     std::uint32_t captureCount_ = 0;  // wraps after 2^32 frames; the capture rhythm just restarts
 };

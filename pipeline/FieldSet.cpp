@@ -29,8 +29,8 @@ bool FieldSet::Ensure(const Size& field, bool withMotion, bool withInertia) {
 
 bool FieldSet::Allocate(bool withMotion, bool withInertia) {
     if (!reallocate(rawMask[0], size_) || !reallocate(rawMask[1], size_)) return false;
-    if (!mask.Allocate(size_, GL_RGBA16F, true)) return false;
-    if (withMotion && !motion.Allocate(size_, GL_RGBA16F, true)) return false;
+    if (!mask.Allocate(size_.width, size_.height, GL_RGBA16F)) return false;
+    if (withMotion && !motion.Allocate(size_.width, size_.height, GL_RGBA16F)) return false;
     if (withInertia && (!reallocate(inertiaScratch, inertiaFieldSize(size_)) ||
                         !reallocate(inertia, inertiaFieldSize(size_))))
         return false;
@@ -38,15 +38,15 @@ bool FieldSet::Allocate(bool withMotion, bool withInertia) {
     if (!signalTerms.Allocate(size_.width + 2 * kSignalMargin, size_.height + 2 * kSignalMargin,
                               GL_RGBA32F))
         return false;
-    return physics.Allocate(size_, GL_RGBA16F);
+    return physics.Allocate(size_.width, size_.height, GL_RGBA16F);
 }
 
 void FieldSet::Release() {
     rawMask[0].Release();
     rawMask[1].Release();
-    mask.Release();
-    motion.Release();
-    physics.Release();
+    mask.Reset();
+    motion.Reset();
+    physics.Reset();
     inertiaScratch.Release();
     inertia.Release();
     signalTerms.Release();

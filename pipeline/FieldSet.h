@@ -4,10 +4,10 @@
 // the physics step's signal terms, RGBA32F with a margin around the field.
 #pragma once
 
+#include "framework/PingPong.h"
 #include "framework/RenderTarget.h"
+#include "framework/TargetPair.h"
 #include "pipeline/FrameGeometry.h"
-#include "pipeline/PingPong.h"
-#include "pipeline/PingPongPair.h"
 
 namespace pipeline {
 
@@ -29,13 +29,17 @@ public:
     // True exactly on the frame the targets were (re)allocated; the physics clock restarts then.
     bool JustAllocated() const { return justAllocated_; }
 
-    const framework::RenderTarget& PhysicsField() const { return physics.Current(kPhysicsOutput); }
-    const framework::RenderTarget& SpringField() const { return physics.Current(kSpringOutput); }
+    const framework::RenderTarget& PhysicsField() const {
+        return physics.Current().outputs[kPhysicsOutput];
+    }
+    const framework::RenderTarget& SpringField() const {
+        return physics.Current().outputs[kSpringOutput];
+    }
 
     framework::RenderTarget rawMask[2];  // A receives the mask and the blurred result, B the blur
-    PingPong mask;
-    PingPong motion;
-    PingPongPair physics;                 // spring and physics fields, written by one draw
+    framework::PingPong<framework::RenderTarget> mask;
+    framework::PingPong<framework::RenderTarget> motion;
+    framework::PingPong<framework::TargetPair> physics;  // spring and physics fields, one draw
     framework::RenderTarget signalTerms;  // the physics step's signal gradient and change
     // The inertia low-pass's result and its scratch target, at the reduced size.
     framework::RenderTarget inertiaScratch;

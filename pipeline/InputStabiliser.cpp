@@ -36,17 +36,17 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
 }
 
 bool InputStabiliser::EnsureTargets(const Size& size) {
-    if (size == size_ && stabilised_.Allocated()) return true;
+    if (size == size_ && stabilised_.IsAllocated()) return true;
     history_.Release();
     size_ = size;
-    return stabilised_.Allocate(size, GL_RGBA8, true);
+    return stabilised_.Allocate(size.width, size.height, GL_RGBA8);
 }
 
 bool InputStabiliser::EnsureHistory(FrameworkPrograms& programs) {
     if (!FrameworkPrograms::CompileOnce(programs.motionHistory, programs.motionHistoryFailed,
                                         glsl::motion_history_frag))
         return false;
-    return history_.Allocated() || history_.Allocate(size_, GL_RGBA8, true);
+    return history_.IsAllocated() || history_.Allocate(size_.width, size_.height, GL_RGBA8);
 }
 
 void InputStabiliser::DrawHistory(FrameworkPrograms& programs, const StabiliserInputs& in,
@@ -54,9 +54,9 @@ void InputStabiliser::DrawHistory(FrameworkPrograms& programs, const StabiliserI
     ffglex::FFGLShader& program = programs.motionHistory;
     {
         ffglex::ScopedShaderBinding bind(program.GetGLID());
-        ffglex::ScopedTextureUnits textures{{0, stabilised_.CurrentTexture()},
+        ffglex::ScopedTextureUnits textures{{0, stabilised_.Current().GetTextureID()},
                                             {1, stabilised_.Next().GetTextureID()},
-                                            {2, history_.CurrentTexture()}};
+                                            {2, history_.Current().GetTextureID()}};
         program.Set("curTex", 0);
         program.Set("prevTex", 1);
         program.Set("histTex", 2);
@@ -74,14 +74,14 @@ void InputStabiliser::SwitchOff() {
 }
 
 void InputStabiliser::Release() {
-    stabilised_.Release();
-    history_.Release();
+    stabilised_.Reset();
+    history_.Reset();
     size_ = {};
     SwitchOff();
 }
 
 GLuint InputStabiliser::HistoryTexture() const {
-    return history_.Allocated() ? history_.CurrentTexture() : 0;
+    return history_.IsAllocated() ? history_.Current().GetTextureID() : 0;
 }
 
 }  // namespace pipeline

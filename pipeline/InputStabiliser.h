@@ -4,9 +4,10 @@
 
 #include <GL/glew.h>
 
+#include "framework/PingPong.h"
+#include "framework/RenderTarget.h"
 #include "pipeline/FrameGeometry.h"
 #include "pipeline/FrameworkPrograms.h"
-#include "pipeline/PingPong.h"
 #include "sdk/FFGLScreenQuad.h"
 
 namespace pipeline {
@@ -40,8 +41,8 @@ private:
     void DrawHistory(FrameworkPrograms& programs, const StabiliserInputs& in,
                      const ffglex::FFGLScreenQuad& quad);
 
-    PingPong stabilised_;
-    PingPong history_;
+    framework::PingPong<framework::RenderTarget> stabilised_;
+    framework::PingPong<framework::RenderTarget> history_;
     Size size_;
     bool on_ = false;
     bool revealOn_ = false;

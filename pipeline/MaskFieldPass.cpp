@@ -39,7 +39,7 @@ void runMaskField(FrameworkPrograms& programs, FieldSet& fields, const MaskField
         ffglex::FFGLShader& smoothing = programs.maskSmoothing;
         ffglex::ScopedShaderBinding bind(smoothing.GetGLID());
         ffglex::ScopedTextureUnits textures{{0, a.GetTextureID()},
-                                            {1, fields.mask.CurrentTexture()}};
+                                            {1, fields.mask.Current().GetTextureID()}};
         smoothing.Set("curTex", 0);
         smoothing.Set("prevTex", 1);
         smoothing.Set("amin", in.amin);

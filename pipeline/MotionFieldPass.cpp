@@ -10,7 +10,7 @@ void runMotionField(FrameworkPrograms& programs, FieldSet& fields, const MotionF
     {
         ffglex::ScopedShaderBinding bind(program.GetGLID());
         ffglex::ScopedTextureUnits textures{{0, in.input.texture},
-                                            {1, fields.motion.CurrentTexture()}};
+                                            {1, fields.motion.Current().GetTextureID()}};
         program.Set("inputTexture", 0);
         program.Set("prevTex", 1);
         program.Set("maxUV", in.input.maxU, in.input.maxV);

@@ -12,7 +12,7 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         // instead of five of the signal.
         ffglex::FFGLShader& terms = programs.physicsSignal;
         ffglex::ScopedShaderBinding bind(terms.GetGLID());
-        ffglex::ScopedTextureUnits textures{{0, fields.mask.CurrentTexture()},
+        ffglex::ScopedTextureUnits textures{{0, fields.mask.Current().GetTextureID()},
                                             {1, fields.SpringField().GetTextureID()}};
         terms.Set("fieldTex", 0);
         terms.Set("physVTex", 1);
@@ -26,7 +26,7 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         // One evaluation writes both results: the spring velocity into the spring field and the
         // body velocity with the displacement into the physics field.
         ffglex::ScopedShaderBinding bind(physics.GetGLID());
-        ffglex::ScopedTextureUnits textures{{0, fields.mask.CurrentTexture()},
+        ffglex::ScopedTextureUnits textures{{0, fields.mask.Current().GetTextureID()},
                                             {1, fields.PhysicsField().GetTextureID()},
                                             {2, fields.SpringField().GetTextureID()},
                                             {3, fields.signalTerms.GetTextureID()}};
@@ -38,7 +38,7 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         physics.Set("dt", in.step);
         physics.Set("warm", fields.physics.Warm());
         physics.Set("inertia", in.inertia);
-        const framework::PairFramebuffer& next = fields.physics.NextFramebuffer();
+        const framework::PairFramebuffer& next = fields.physics.Next().framebuffer;
         ffglex::ScopedFBOBinding target(next.GetFBOID());
         glViewport(0, 0, next.GetWidth(), next.GetHeight());
         quad.Draw();

@@ -9,15 +9,16 @@ namespace units = framework::units;
 
 void StatePass::Run(FrameEffect& effect, ffglex::FFGLShader& program, const StatePassInputs& in) {
     bool reallocated = false;
-    if (in.size != size_ || !targets_.Allocated()) {
-        reallocated = targets_.Allocate(in.size, GL_RGBA16F, false);
+    if (in.size != size_ || !targets_.IsAllocated()) {
+        reallocated = targets_.Allocate(in.size.width, in.size.height, GL_RGBA16F);
         size_ = reallocated ? in.size : Size{};
     }
     const StateStep step = stateStep(in.hostTime, clock_, reallocated);
     step_ = step.step;
     clock_ = in.hostTime;
     if (size_.width <= 0) return;
-    if (step.restart) {
+    // A pair just allocated is clear already.
+    if (step.restart && !reallocated) {
         targets_.Current().ClearToTransparent();
         targets_.Next().ClearToTransparent();
     }
@@ -40,7 +41,7 @@ void StatePass::Iterate(FrameEffect& effect, ffglex::FFGLShader& program,
     }
     for (int iteration = 0; iteration < in.iterations; ++iteration) {
         program.Set("stateIter", iteration);
-        textures.Bind(units::kState, targets_.CurrentTexture());
+        textures.Bind(units::kState, targets_.Current().GetTextureID());
         framework::drawInto(targets_.Next(), effect.GetScreenQuad());
         targets_.Flip();
     }
@@ -48,13 +49,13 @@ void StatePass::Iterate(FrameEffect& effect, ffglex::FFGLShader& program,
 
 StateFrame StatePass::Output() const {
     if (size_.width <= 0) return {SampledTexture{}, step_};
-    return {{targets_.CurrentTexture(),
+    return {{targets_.Current().GetTextureID(),
              {1.0f / static_cast<float>(size_.width), 1.0f / static_cast<float>(size_.height)}},
             step_};
 }
 
 void StatePass::Release() {
-    targets_.Release();
+    targets_.Reset();
     size_ = {};
     clock_ = -1.0;
     step_ = 1.0f / 60.0f;

@@ -4,10 +4,11 @@
 // reallocated.
 #pragma once
 
+#include "framework/PingPong.h"
+#include "framework/RenderTarget.h"
 #include "pipeline/EffectPassInputs.h"
 #include "pipeline/FrameEffect.h"
 #include "pipeline/FrameGeometry.h"
-#include "pipeline/PingPong.h"
 #include "pipeline/SampledTexture.h"
 
 namespace pipeline {
@@ -35,13 +36,13 @@ public:
     void Release();
 
     StateFrame Output() const;
-    const PingPong& Targets() const { return targets_; }
+    const framework::PingPong<framework::RenderTarget>& Targets() const { return targets_; }
 
 private:
     // Draws the iterations, each into the target that is not current, then flips.
     void Iterate(FrameEffect& effect, ffglex::FFGLShader& program, const StatePassInputs& in);
 
-    PingPong targets_;
+    framework::PingPong<framework::RenderTarget> targets_;
     Size size_;
     double clock_ = -1.0;
     float step_ = 1.0f / 60.0f;

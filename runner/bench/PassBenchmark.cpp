@@ -101,7 +101,7 @@ bool PassBenchmark::allocate() {
         !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
         !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
                                 GL_RGBA8) ||
-        !debrisPrograms_.Ensure(debris_.preset) || !debrisTargets_.Ensure() ||
+        !debrisPrograms_.Ensure(debris_.preset) || !debrisTargets_.Allocate() ||
         !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
         return false;
     output_.ClearToTransparent();
@@ -157,9 +157,8 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     const bool debrisInFrame = settings.debris.active;
     add(passes, "debris simulation (4 draws)", {debris::kPieces, 1}, debrisInFrame,
         [&] { runDebrisSimulation(); });
-    add(passes, "debris atlas",
-        {debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight}, debrisInFrame,
-        [&] { runDebrisAtlas(); });
+    add(passes, "debris atlas", {debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight},
+        debrisInFrame, [&] { runDebrisAtlas(); });
     const framework::RenderTarget& tiles = debrisTiles_.Target();
     add(passes, "debris tile lists", {tiles.GetWidth(), tiles.GetHeight()}, debrisInFrame,
         [&] { runDebrisTiles(); });
@@ -256,8 +255,8 @@ void PassBenchmark::runDebrisSimulation() {
         debrisPrograms_, debrisTargets_,
         {.source = debrisSource_.GetTextureID(),
          .physicsField = fields_.PhysicsField().GetTextureID(),
-         .maskField = fields_.mask.CurrentTexture(),
-         .motionField = effect_.HasFrameworkMotion() ? fields_.motion.CurrentTexture() : 0u,
+         .maskField = fields_.mask.Current().GetTextureID(),
+         .motionField = effect_.HasFrameworkMotion() ? fields_.motion.Current().GetTextureID() : 0u,
          .step = FrameBenchmark::kFieldStep,
          .amount = debris_.amount,
          .inertia = debris_.inertia,

@@ -17,7 +17,7 @@
 #include "debris/DebrisControl.h"
 #include "debris/DebrisPasses.h"
 #include "debris/DebrisPrograms.h"
-#include "debris/DebrisTargets.h"
+#include "debris/DebrisSide.h"
 #include "debris/PieceTiles.h"
 #include "effect/Pulsetrail.h"
 #include "pipeline/FieldSet.h"

@@ -26,16 +26,16 @@ protected:
         DebrisTest::TearDown();
     }
     void fillAtlas(const std::vector<Pixel>& texels) {
-        glBindTexture(GL_TEXTURE_2D, targets_.ReadAtlas().GetTextureID());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, debris::DebrisTargets::kAtlasWidth,
-                        debris::DebrisTargets::kAtlasHeight, GL_RGBA, GL_FLOAT, texels.data());
+        glBindTexture(GL_TEXTURE_2D, targets_.Current().atlas.GetTextureID());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, debris::DebrisSide::kAtlasWidth,
+                        debris::DebrisSide::kAtlasHeight, GL_RGBA, GL_FLOAT, texels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     // Premultiplied noise in every tile.
     void fillNoisyAtlas() {
         fillAtlas(
             CpuImage::generate(
-                debris::DebrisTargets::kAtlasWidth, debris::DebrisTargets::kAtlasHeight,
+                debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight,
                 [](int x, int y) {
                     const float a = noise(x, y, 14);
                     return Pixel{a * noise(x, y, 11), a * noise(x, y, 12), a * noise(x, y, 13), a};
@@ -43,8 +43,8 @@ protected:
                 .texels());
     }
     void fillAtlas(const Pixel& colour) {
-        fillAtlas(uniformPicture(debris::DebrisTargets::kAtlasWidth,
-                                 debris::DebrisTargets::kAtlasHeight, colour));
+        fillAtlas(uniformPicture(debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight,
+                                 colour));
     }
     static debris::RenderInputs inputs(const Picture& fx, int preset, const Target& out,
                                        float clock = 12.3f) {

@@ -358,7 +358,7 @@ TEST_F(DebrisSimulationTest, AtlasTakesTheTileOfEveryPieceBornThisFrameAndKeepsT
         // The previous atlas shows one colour everywhere.
         GLint previous = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-        glBindFramebuffer(GL_FRAMEBUFFER, targets_.ReadAtlas().GetFBOID());
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.Current().atlas.GetFBOID());
         glClearColor(kept[0], kept[1], kept[2], kept[3]);
         glClear(GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -367,7 +367,7 @@ TEST_F(DebrisSimulationTest, AtlasTakesTheTileOfEveryPieceBornThisFrameAndKeepsT
     const Frame frame{.preset = kFragment, .amount = 0.5f, .seed = seedShowingTheCap(0.3f)};
     const std::vector<PieceState> born = simulate(scene, frame);
     debris::runAtlas(programs_, targets_, scene.fx.texture.texture(), kAspect, quad_);
-    const std::vector<Pixel> atlas = readTarget(targets_.WriteAtlas());
+    const std::vector<Pixel> atlas = readTarget(targets_.Next().atlas);
 
     constexpr int kTile = 32;
     int bornCount = 0;

@@ -28,7 +28,7 @@ debris::DebrisSettings gasFire() {
 
 int livingPieces(const debris::DebrisTargets& targets) {
     int alive = 0;
-    for (const Pixel& p : readTarget(targets.ReadState(1))) alive += p[0] > 0.0f;
+    for (const Pixel& p : readTarget(targets.Current().state[1])) alive += p[0] > 0.0f;
     return alive;
 }
 
@@ -147,11 +147,11 @@ TEST_F(DebrisStageTest, FramesDrawIntoTheOutputWithTheHostStateKept) {
 TEST_F(DebrisStageTest, PiecesSurviveASizeChangeAndStartDeadAfterARelease) {
     Target out(40, 24), larger(64, 36);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(frame(sparks(1.0f), 40, 24, out));
-    const std::vector<Pixel> before = readTarget(stage_.GetTargets().ReadState(0));
+    const std::vector<Pixel> before = readTarget(stage_.GetTargets().Current().state[0]);
     ASSERT_GT(livingPieces(stage_.GetTargets()), 0);
 
     ASSERT_NE(stage_.PrepareSource(sparks(1.0f), 64, 36), nullptr);
-    const std::vector<Pixel> after = readTarget(stage_.GetTargets().ReadState(0));
+    const std::vector<Pixel> after = readTarget(stage_.GetTargets().Current().state[0]);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_PIXEL_NEAR(after[i], before[i], 0.0f);
     ASSERT_TRUE(frame(sparks(1.0f), 64, 36, larger));
     EXPECT_GT(livingPieces(stage_.GetTargets()), 0);

@@ -6,10 +6,10 @@ namespace gltest {
 
 namespace {
 
-std::vector<PieceState> stateOf(const framework::RenderTarget* const (&stages)[4]) {
+std::vector<PieceState> stateOf(const debris::DebrisSide& side) {
     std::vector<PieceState> pieces(kPieceCount);
     for (int s = 0; s < 4; ++s) {
-        const std::vector<Pixel> texels = readTarget(*stages[s]);
+        const std::vector<Pixel> texels = readTarget(side.state[s]);
         for (int i = 0; i < kPieceCount; ++i)
             pieces[static_cast<size_t>(i)][s] = texels[static_cast<size_t>(i)];
     }
@@ -36,7 +36,7 @@ void DebrisTest::SetUp() {
     ASSERT_TRUE(quad_.Initialise());
     for (int material = 0; material < debris::kMaterialCount; ++material)
         ASSERT_TRUE(programs_.Ensure(material)) << "material " << material;
-    ASSERT_TRUE(targets_.Ensure());
+    ASSERT_TRUE(targets_.Allocate());
 }
 
 void DebrisTest::TearDown() {
@@ -51,24 +51,18 @@ void DebrisTest::loadState(const std::vector<PieceState>& pieces) {
     for (int s = 0; s < 4; ++s) {
         std::vector<Pixel> texels;
         for (const PieceState& piece : pieces) texels.push_back(piece[s]);
-        glBindTexture(GL_TEXTURE_2D, targets_.ReadState(s).GetTextureID());
+        glBindTexture(GL_TEXTURE_2D, targets_.Current().state[s].GetTextureID());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPieceCount, 1, GL_RGBA, GL_FLOAT, texels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 }
 
 std::vector<PieceState> DebrisTest::readState() const {
-    const framework::RenderTarget* const stages[4] = {
-        &targets_.ReadState(0), &targets_.ReadState(1), &targets_.ReadState(2),
-        &targets_.ReadState(3)};
-    return stateOf(stages);
+    return stateOf(targets_.Current());
 }
 
 std::vector<PieceState> DebrisTest::writtenState() const {
-    const framework::RenderTarget* const stages[4] = {
-        &targets_.WriteState(0), &targets_.WriteState(1), &targets_.WriteState(2),
-        &targets_.WriteState(3)};
-    return stateOf(stages);
+    return stateOf(targets_.Next());
 }
 
 }  // namespace gltest

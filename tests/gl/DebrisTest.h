@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "debris/DebrisPrograms.h"
-#include "debris/DebrisTargets.h"
+#include "debris/DebrisSide.h"
 #include "debris/PieceLayout.h"
 #include "sdk/FFGLScreenQuad.h"
 #include "tests/gl/CpuImage.h"

@@ -148,7 +148,8 @@ TEST_F(OptionalPassesTest, StateMemoryIteratesAndRestartsAfterAPauseOrANewSize) 
         SCOPED_TRACE(testing::Message() << "frame at " << f.time);
         const Target output(f.width, 16);
         frame(effect, f.time, red(10), output);
-        const pipeline::PingPong& targets = effect.GetPipeline().GetStatePass().Targets();
+        const framework::PingPong<framework::RenderTarget>& targets =
+            effect.GetPipeline().GetStatePass().Targets();
         ASSERT_EQ(targets.Current().GetWidth(), f.width);
         EXPECT_PIXEL_NEAR(centre(targets.Current()), f.state, 1e-4f);
         // The main pass reads the state written last (RGBA16F, so stateDt to 1e-4).
@@ -233,7 +234,7 @@ TEST_F(OptionalPassesTest, CleanReleasesEveryOptionalTarget) {
     const pipeline::FramePipeline& pipeline = effect.GetPipeline();
     ASSERT_TRUE(pipeline.GetCaptureHistory().Slot(2).IsAllocated());
     ASSERT_TRUE(pipeline.GetPrePass().Target().IsAllocated());
-    ASSERT_TRUE(pipeline.GetStatePass().Targets().Allocated());
+    ASSERT_TRUE(pipeline.GetStatePass().Targets().IsAllocated());
 
     effect.DeInitGL();
     EXPECT_FALSE(pipeline.GetCaptureHistory().Slot(0).IsAllocated());

@@ -23,12 +23,12 @@ Pixel grey(int level) {
 std::vector<GLuint> fieldTextures(const pipeline::FieldSet& fields) {
     std::vector<GLuint> names = {fields.rawMask[0].GetTextureID(), fields.rawMask[1].GetTextureID(),
                                  fields.inertia.GetTextureID()};
-    for (const pipeline::PingPong* pair : {&fields.mask, &fields.motion})
+    for (const framework::PingPong<framework::RenderTarget>* pair : {&fields.mask, &fields.motion})
         for (const framework::RenderTarget* target : {&pair->Current(), &pair->Next()})
             names.push_back(target->GetTextureID());
     for (int output : {pipeline::FieldSet::kSpringOutput, pipeline::FieldSet::kPhysicsOutput})
         for (const framework::RenderTarget* target :
-             {&fields.physics.Current(output), &fields.physics.Next(output)})
+             {&fields.physics.Current().outputs[output], &fields.physics.Next().outputs[output]})
             names.push_back(target->GetTextureID());
     std::sort(names.begin(), names.end());  // which side is current changes every frame
     return names;
@@ -89,8 +89,8 @@ TEST_F(ViewportResizeFieldTest, SameAspectKeepsTheFieldTargetsAndAnAspectChangeR
     EXPECT_EQ(fields.GetSize(), (pipeline::Size{480, 240}));
     for (const framework::RenderTarget* target :
          {&fields.rawMask[0], &fields.rawMask[1], &fields.mask.Next(), &fields.motion.Next(),
-          &fields.physics.Next(pipeline::FieldSet::kPhysicsOutput),
-          &fields.physics.Next(pipeline::FieldSet::kSpringOutput)}) {
+          &fields.physics.Next().outputs[pipeline::FieldSet::kPhysicsOutput],
+          &fields.physics.Next().outputs[pipeline::FieldSet::kSpringOutput]}) {
         EXPECT_EQ(target->GetWidth(), 480);
         EXPECT_EQ(target->GetHeight(), 240);
     }
@@ -132,7 +132,7 @@ TEST_F(ViewportResizeTest, EchoTargetsFollowTheViewportAndCaptureTimingRunsOn) {
 
     setParameter(effect, "Interval", 1.0f);  // capture 1 stamps the picture
     ASSERT_EQ(process(effect, smallInput, smallOutput, {0, 0, 96, 16}), ffgl::kSuccess);
-    const framework::RenderTarget& newest = effect->GetEchoTarget(effect->GetEchoIndex());
+    const framework::RenderTarget& newest = effect->GetEcho().Current();
     EXPECT_EQ(newest.GetWidth(), 96);
     EXPECT_PIXEL_NEAR(centreTexel(newest), first, 1e-3f);
 
@@ -141,15 +141,19 @@ TEST_F(ViewportResizeTest, EchoTargetsFollowTheViewportAndCaptureTimingRunsOn) {
     resize(effect, {0, 0, 128, 24});
     ASSERT_EQ(process(effect, largeInput, largeOutput, {0, 0, 128, 24}), ffgl::kSuccess);
     EXPECT_EQ(effect->GetCaptureCount(), 2u);
-    for (int index : {0, 1}) {
-        const framework::RenderTarget& target = effect->GetEchoTarget(index);
-        EXPECT_EQ(target.GetWidth(), 128);
-        EXPECT_EQ(target.GetHeight(), 24);
-        // The newest echo is the live picture over an empty echo; the other side was cleared.
-        const Pixel expected =
-            index == effect->GetEchoIndex() ? second : Pixel{0.0f, 0.0f, 0.0f, 0.0f};
-        for (const Pixel& texel : readTarget(target))
-            ASSERT_TRUE(pixelNear(texel, expected, 1e-3f)) << "echo target " << index;
+    // The newest echo is the live picture over an empty echo; the other side was cleared.
+    const struct {
+        const char* name;
+        const framework::RenderTarget& target;
+        Pixel expected;
+    } sides[] = {{"newest", effect->GetEcho().Current(), second},
+                 {"older", effect->GetEcho().Next(), Pixel{0.0f, 0.0f, 0.0f, 0.0f}}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.name);
+        EXPECT_EQ(side.target.GetWidth(), 128);
+        EXPECT_EQ(side.target.GetHeight(), 24);
+        for (const Pixel& texel : readTarget(side.target))
+            ASSERT_TRUE(pixelNear(texel, side.expected, 1e-3f));
     }
 }
 
