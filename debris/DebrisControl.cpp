@@ -28,22 +28,22 @@ int materialOption(float value) {
                       kMaterialLast);
 }
 
-int presetIndex(int materialOption, int autoMaterial) {
-    const int index =
-        materialOption == kMaterialAuto ? autoMaterial : materialOption - kMaterialFirstPreset;
-    return std::clamp(index, 0, kMaterialCount - 1);
+framework::Material materialOfOption(int materialOption, framework::Material autoMaterial) {
+    if (materialOption == kMaterialAuto) return autoMaterial;
+    return framework::materialFromNumber(materialOption - kMaterialFirstPreset);
 }
 
-DebrisSettings resolveDebrisSettings(const DebrisParameters& parameters, int autoMaterial) {
+DebrisSettings resolveDebrisSettings(const DebrisParameters& parameters,
+                                     framework::Material autoMaterial) {
     const int option = materialOption(parameters.material);
     const float amount = finiteIn(parameters.debris, 0.0f, 1.0f, 0.0f);
-    const int preset = presetIndex(option, autoMaterial);
+    const framework::Material material = materialOfOption(option, autoMaterial);
     return {
         .active = option != kMaterialNone && amount > kAmountThreshold,
-        .preset = preset,
+        .material = material,
         .amount = amount,
         .collide = finiteIn(parameters.collide, 0.0f, 1.0f, kMissingParameterValues.collide) *
-                   materialPreset(preset).collideFactor,
+                   materialPreset(material).collideFactor,
         .ground = finiteIn(parameters.ground, 0.0f, 1.0f, kMissingParameterValues.ground),
         .inertia = finiteIn(parameters.inertia, 0.0f, 2.0f, kMissingParameterValues.inertia),
     };

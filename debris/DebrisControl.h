@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "framework/Material.h"
 #include "framework/ParameterDefaults.h"
 
 namespace debris {
@@ -35,8 +36,8 @@ inline constexpr int kMaterialLast = 11;
 inline constexpr float kAmountThreshold = 0.001f;
 
 struct DebrisSettings {
-    bool active;    // a material is chosen and the amount is above the threshold
-    int preset;     // 0..9
+    bool active;  // a material is chosen and the amount is above the threshold
+    framework::Material material;
     float amount;   // Debris, 0..1
     float collide;  // Collide times the material's collide factor
     float ground;   // Ground, 0..1; the floor exists above 0.5
@@ -47,12 +48,13 @@ struct DebrisSettings {
 // options; a value that is not finite reads as "None".
 int materialOption(float value);
 
-// The preset of a Material option: "Auto" takes the effect's automatic material; the result is
-// clamped to 0..9.
-int presetIndex(int materialOption, int autoMaterial);
+// The material of a Material option: "Auto" takes the effect's automatic material, "None" and
+// anything out of range the nearest material.
+framework::Material materialOfOption(int materialOption, framework::Material autoMaterial);
 
 // Every value made finite and clamped to its range before it is used.
-DebrisSettings resolveDebrisSettings(const DebrisParameters& parameters, int autoMaterial);
+DebrisSettings resolveDebrisSettings(const DebrisParameters& parameters,
+                                     framework::Material autoMaterial);
 
 // The debris clock after one more step, kept within 0..4096 seconds.
 float advanceDebrisClock(float clock, float step);

@@ -42,9 +42,9 @@ void runAtlas(DebrisPrograms& programs, const DebrisTargets& targets, GLuint sou
 struct RenderInputs {
     GLuint source;
     float aspect;
-    float clock;         // the debris clock, seconds
-    float step;          // seconds: one frame of shutter
-    int material;        // the material preset, 0..9
+    float clock;  // the debris clock, seconds
+    float step;   // seconds: one frame of shutter
+    Material material;
     GLuint framebuffer;  // where the final picture goes
     std::array<GLint, 4> viewport;
 };

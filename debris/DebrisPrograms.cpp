@@ -1,6 +1,5 @@
 #include "debris/DebrisPrograms.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "debris/PieceLayout.h"
@@ -33,8 +32,8 @@ std::string floatLiteral(float value) {
     return text;
 }
 
-std::size_t materialIndex(int material) {
-    return static_cast<std::size_t>(std::clamp(material, 0, kMaterialCount - 1));
+std::size_t materialIndex(Material material) {
+    return static_cast<std::size_t>(framework::materialNumber(material));
 }
 
 // A debris text as compiled: the piece layout, then the shared piece code it uses, if any.
@@ -52,7 +51,7 @@ DebrisPrograms::Texts DebrisPrograms::FixedTexts() {
     return {.simulation = simulation, .render = render, .atlas = atlas, .tiles = tiles};
 }
 
-std::string DebrisPrograms::TextForMaterial(std::string_view text, int material) {
+std::string DebrisPrograms::TextForMaterial(std::string_view text, Material material) {
     const MaterialPreset& m = materialPreset(material);
     const struct {
         const char* name;
@@ -60,22 +59,23 @@ std::string DebrisPrograms::TextForMaterial(std::string_view text, int material)
     } values[] = {{"mLife", m.life},     {"mTwinkle", m.twinkle}, {"mAdditive", m.additive},
                   {"mQuant", m.quant},   {"mFlutW", m.flutW},     {"mStretch", m.stretch},
                   {"mExpand", m.expand}, {"mFlutA", m.flutA}};
-    std::string constants =
-        "#define DEBRIS_MATERIAL\nconst int mShape = " + std::to_string(m.shape) + ";\n";
+    std::string constants = "#define DEBRIS_MATERIAL " +
+                            std::to_string(framework::materialNumber(material)) +
+                            "\nconst int mShape = " + std::to_string(m.shape) + ";\n";
     for (const auto& v : values)
         constants += "const float " + std::string(v.name) + " = " + floatLiteral(v.value) + ";\n";
     return afterVersionLine(text, constants);
 }
 
-ffglex::FFGLShader& DebrisPrograms::Render(int material) {
+ffglex::FFGLShader& DebrisPrograms::Render(Material material) {
     return render_[materialIndex(material)];
 }
 
-const ffglex::FFGLShader& DebrisPrograms::Render(int material) const {
+const ffglex::FFGLShader& DebrisPrograms::Render(Material material) const {
     return render_[materialIndex(material)];
 }
 
-bool DebrisPrograms::Ensure(int material, const Texts& texts) {
+bool DebrisPrograms::Ensure(Material material, const Texts& texts) {
     if (IsReady(material)) return true;
     if (failed_) return false;
     const std::string_view vertex = glsl::fullscreen_vert;

@@ -26,32 +26,33 @@ public:
     // The fixed fragment texts of the debris passes.
     static Texts FixedTexts();
 
-    // A text built for one material (clamped to 0..9): after the version line, DEBRIS_MATERIAL
-    // defined and the material's shape (mShape) and render values (mLife, mTwinkle, mAdditive,
-    // mQuant, mFlutW, mStretch, mExpand, mFlutA) as constants of the preset's exact values.
-    static std::string TextForMaterial(std::string_view text, int material);
+    // A text built for one material: after the version line, DEBRIS_MATERIAL defined as the
+    // material's number and the material's shape (mShape) and render values (mLife, mTwinkle,
+    // mAdditive, mQuant, mFlutW, mStretch, mExpand, mFlutA) as constants of the preset's exact
+    // values.
+    static std::string TextForMaterial(std::string_view text, Material material);
 
     // Makes sure the simulation, atlas and tile programs and the render program of `material`
-    // (clamped to 0..9) exist: compiles what is missing, in the order simulation, render, atlas,
-    // tiles, unless the latch is set. False when they are not all ready.
-    bool Ensure(int material, const Texts& texts = FixedTexts());
+    // exist: compiles what is missing, in the order simulation, render, atlas, tiles, unless the
+    // latch is set. False when they are not all ready.
+    bool Ensure(Material material, const Texts& texts = FixedTexts());
     // Frees the programs and clears the latch; safe to repeat.
     void Free();
 
     bool HasFailed() const { return failed_; }
-    bool IsReady(int material) const {
+    bool IsReady(Material material) const {
         return simulation.IsReady() && Render(material).IsReady() && atlas.IsReady() &&
                tiles.IsReady();
     }
-    ffglex::FFGLShader& Render(int material);
-    const ffglex::FFGLShader& Render(int material) const;
+    ffglex::FFGLShader& Render(Material material);
+    const ffglex::FFGLShader& Render(Material material) const;
 
     ffglex::FFGLShader simulation, atlas, tiles;
 
 private:
     void FreePrograms();
 
-    std::array<ffglex::FFGLShader, kMaterialCount> render_;
+    std::array<ffglex::FFGLShader, framework::kMaterialCount> render_;
 
     bool failed_ = false;
 };

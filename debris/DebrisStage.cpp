@@ -15,13 +15,13 @@ constexpr float kFallbackAspect = 1.7778f;
 
 const framework::RenderTarget* DebrisStage::PrepareSource(const DebrisSettings& settings, int width,
                                                           int height) {
-    if (settings.active && Prepare(settings.preset, width, height)) return &source_.Target();
+    if (settings.active && Prepare(settings.material, width, height)) return &source_.Target();
     // An idle stage holds no render-size target: the size it had may be long gone.
     framework::SharedTargetPool::Release(source_);
     return nullptr;
 }
 
-bool DebrisStage::Prepare(int material, int width, int height) {
+bool DebrisStage::Prepare(Material material, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     if (!programs_.Ensure(material)) return false;
     if (!framework::SharedTargetPool::Acquire(source_, width, height)) return false;
@@ -31,7 +31,7 @@ bool DebrisStage::Prepare(int material, int width, int height) {
 }
 
 bool DebrisStage::Run(const DebrisFrame& frame) {
-    if (source_.IsEmpty() || !programs_.IsReady(frame.settings.preset) || !targets_.IsAllocated())
+    if (source_.IsEmpty() || !programs_.IsReady(frame.settings.material) || !targets_.IsAllocated())
         return false;
     if (!tiles_.Ensure(frame.outputViewport[2], frame.outputViewport[3])) return false;
     const framework::RenderTarget& source = source_.Target();
@@ -41,7 +41,7 @@ bool DebrisStage::Run(const DebrisFrame& frame) {
     clock_ = advanceDebrisClock(clock_, frame.step);
     ++frames_;
     const DebrisSettings& settings = frame.settings;
-    const MaterialPreset& preset = materialPreset(settings.preset);
+    const MaterialPreset& preset = materialPreset(settings.material);
 
     DrawStateGuard state;
     runSimulation(programs_, targets_,
@@ -64,7 +64,7 @@ bool DebrisStage::Run(const DebrisFrame& frame) {
                               .aspect = aspect,
                               .clock = clock_,
                               .step = frame.step,
-                              .material = settings.preset,
+                              .material = settings.material,
                               .framebuffer = frame.outputFramebuffer,
                               .viewport = frame.outputViewport};
     runTiles(programs_, targets_, tiles_, render, frame.quad);

@@ -59,7 +59,7 @@ public:
 private:
     // Programs for the material, the source target at width x height, and the state and atlas
     // targets.
-    bool Prepare(int material, int width, int height);
+    bool Prepare(Material material, int width, int height);
 
     DebrisPrograms programs_;
     DebrisTargets targets_;

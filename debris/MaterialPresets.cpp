@@ -1,6 +1,5 @@
 #include "debris/MaterialPresets.h"
 
-#include <algorithm>
 #include <array>
 
 namespace debris {
@@ -8,7 +7,7 @@ namespace debris {
 namespace {
 
 // clang-format off
-constexpr std::array<MaterialPreset, kMaterialCount> kPresets = {{
+constexpr std::array<MaterialPreset, framework::kMaterialCount> kPresets = {{
     //  g     tau   inherit pop  spin flutA flutW stretch expand twinkle additive life sizeMin sizeMax spawn drip quant turb shape sizeBy rest  fric  collide
     {0.03f, 0.3f,  2.0f, 0.13f, 3.5f, 0.0f,  0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 1.8f, 0.012f, 0.034f, 1.0f, 0.0f, 0.0f, 0.0f,  0,  0.3f, 0.25f, 0.4f,  1.0f},  // Fragment
     {4.9f,  2.5f,  1.2f, 0.35f, 6.0f, 0.0f,  0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 2.2f, 0.012f, 0.03f,  1.0f, 0.0f, 0.0f, 0.0f,  1,  1.0f, 0.45f, 0.3f,  1.0f},  // Solid
@@ -25,8 +24,8 @@ constexpr std::array<MaterialPreset, kMaterialCount> kPresets = {{
 
 }  // namespace
 
-const MaterialPreset& materialPreset(int index) {
-    return kPresets[static_cast<size_t>(std::clamp(index, 0, kMaterialCount - 1))];
+const MaterialPreset& materialPreset(Material material) {
+    return kPresets[static_cast<size_t>(framework::materialNumber(material))];
 }
 
 }  // namespace debris

@@ -1,8 +1,12 @@
 // The ten debris materials: how each piece moves (simulation values) and how it looks (render
-// values), indexed 0..9 in the order of the Material options "Fragment" to "Digital".
+// values).
 #pragma once
 
+#include "framework/Material.h"
+
 namespace debris {
+
+using framework::Material;
 
 struct MaterialPreset {
     float g;         // gravity, uv/s^2; 0 <= g < 0.5 makes pieces nearly weightless, < 0 rise
@@ -30,9 +34,6 @@ struct MaterialPreset {
     float collideFactor;  // multiplies the Collide parameter; 0 passes through everything
 };
 
-inline constexpr int kMaterialCount = 10;
-
-// The preset with this index, clamped to 0..9.
-const MaterialPreset& materialPreset(int index);
+const MaterialPreset& materialPreset(Material material);
 
 }  // namespace debris

@@ -34,10 +34,12 @@ std::vector<std::shared_ptr<ffglqs::Param>> makeCommonParameters(
          "Sparks", "Sand Dust", "Digital"}));
     params.push_back(range("Edge_Smooth", defaults::kEdgeSmooth, 0.0f, 1.0f));
     params.push_back(range("Inertia", defaults::kInertia, 0.0f, 2.0f));
-    params.push_back(ffglqs::ParamOption::Create("Scope", choice.defaultsProfile == 2 ? 0 : 1,
-                                                 {"Full Frame", "Person"}));
-    params.push_back(ffglqs::ParamOption::Create("Mask_Source", choice.defaultsProfile == 1 ? 1 : 0,
-                                                 {"Alpha (Mattekit)", "Luma Key"}));
+    params.push_back(ffglqs::ParamOption::Create(
+        "Scope", choice.defaultsProfile == DefaultsProfile::FullFrameAlpha ? 0 : 1,
+        {"Full Frame", "Person"}));
+    params.push_back(ffglqs::ParamOption::Create(
+        "Mask_Source", choice.defaultsProfile == DefaultsProfile::PersonLumaKey ? 1 : 0,
+        {"Alpha (Mattekit)", "Luma Key"}));
     params.push_back(range("Luma_Key", defaults::kLumaKey, 0.0f, 1.0f));
     params.push_back(ffglqs::ParamOption::Create("Render_Scale", defaults::kRenderScale,
                                                  {"Auto", "Full", "75%", "50%"}));

@@ -5,14 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "framework/EffectDescription.h"
 #include "sdk/Param.h"
 
 namespace framework {
 
 struct CommonParameterChoice {
-    bool motion;          // Motion_Mode, Motion, Motion_Sens, Motion_Decay
-    bool relief;          // Studio_3D
-    int defaultsProfile;  // 1: Mask_Source defaults to "Luma Key"; 2: Scope to "Full Frame"
+    bool motion;  // Motion_Mode, Motion, Motion_Sens, Motion_Decay
+    bool relief;  // Studio_3D
+    DefaultsProfile defaultsProfile;
 };
 
 // The common parameters in the order the host sees them.

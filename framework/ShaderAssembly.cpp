@@ -110,15 +110,14 @@ std::string_view commonLibraryText() {
     return library;
 }
 
-std::string assembleMainText(std::string_view body, const MainTextSwitches& switches) {
+std::string assembleMainText(std::string_view body, const MainVariant& variant) {
     std::string renamed = replaceFirst(std::string(body), kEntryPoint, "void fxMainZav()");
     renamed = replaceAll(std::move(renamed), "i_uv", "fxUV");
-    const std::string defines = defineLine("FX_GENERIC_INERTIA", switches.genericInertia) +
-                                defineLine("FX_MAKE_3D", switches.relief) +
-                                defineLine("FX_MOTION_REVEAL", switches.motionReveal) +
-                                defineLine("FX_BRAND", switches.brand) +
-                                std::string(kSharedDeclarations) +
-                                "uniform sampler2D inertiaField;\n";
+    const std::string defines =
+        defineLine("FX_GENERIC_INERTIA", variant.inertia) +
+        defineLine("FX_MAKE_3D", variant.relief) + defineLine("FX_MOTION_REVEAL", variant.reveal) +
+        defineLine("FX_BRAND", variant.brand) + std::string(kSharedDeclarations) +
+        "uniform sampler2D inertiaField;\n";
     return assembleText(defines, renamed, glsl::main_wrapper);
 }
 

@@ -7,15 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace framework {
+#include "framework/MainVariant.h"
 
-// Which parts of the main wrapper and library the main text switches on.
-struct MainTextSwitches {
-    bool genericInertia = false;
-    bool relief = false;
-    bool motionReveal = false;
-    bool brand = false;
-};
+namespace framework {
 
 // Rewrites calls of smoothstep, normalize, sqrt, pow, atan, log2 and log into fxSmoothstep ...
 // fxLog. A call is the name not preceded by a letter, digit, underscore or point and followed,
@@ -25,8 +19,9 @@ std::string rewriteBuiltins(std::string_view text);
 // The common shader library followed by the relief shading, as every program text contains it.
 std::string_view commonLibraryText();
 
-// The main effect text: the body's entry point becomes fxMainZav and its i_uv becomes fxUV.
-std::string assembleMainText(std::string_view body, const MainTextSwitches& switches);
+// The main effect text of one variant: the body's entry point becomes fxMainZav and its i_uv
+// becomes fxUV; the variant's blocks are switched on by its define lines.
+std::string assembleMainText(std::string_view body, const MainVariant& variant);
 
 // The pre and state texts: the body's entry point becomes fxUnusedMainZav, the wrapper calls the
 // effect's fxPre or fxState.

@@ -6,7 +6,6 @@
 #include "framework/ParameterDefaults.h"
 #include "framework/ShaderAssembly.h"
 #include "sdk/ScopedBindings.h"
-#include "sdk/ShaderText.h"
 
 FXBase::FXBase() : ffglqs::Effect(false) {
     SetMinInputs(1);
@@ -15,13 +14,15 @@ FXBase::FXBase() : ffglqs::Effect(false) {
 
 void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMaterial,
                             int defaultsProfile) {
-    autoMaterial_ = std::clamp(autoMaterial, 0, 9);
-    frameworkMotion_ = !GetParam("Motion_Sens");
-    genericInertia_ =
-        body.find("bodyVel") == std::string::npos && body.find("inertia") == std::string::npos;
+    SetupFramework(framework::describeEffect(body, withRelief, autoMaterial, defaultsProfile));
+}
 
-    for (auto& param :
-         framework::makeCommonParameters({frameworkMotion_, withRelief != 0, defaultsProfile}))
+void FXBase::SetupFramework(const framework::EffectDescription& description) {
+    description_ = description;
+    frameworkMotion_ = !GetParam("Motion_Sens");
+
+    for (auto& param : framework::makeCommonParameters(
+             {frameworkMotion_, description_.relief, description_.defaultsProfile}))
         AddParam(std::move(param));
 
     for (FFUInt32 i = 0; i < GetNumParams(); ++i) {
@@ -30,13 +31,19 @@ void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMat
         SetParamDisplayName(i, shown);
     }
 
-    SetFragmentShader(framework::assembleMainText(
-        body, {genericInertia_, withRelief != 0, frameworkMotion_, settings.brandOverlay}));
-    if (withRelief != 0 || frameworkMotion_)
-        leanMainText_ = framework::assembleMainText(
-            body, {genericInertia_, false, false, settings.brandOverlay});
-    if (settings.prePass) preText_ = framework::assemblePreText(body);
-    if (settings.statePass) stateText_ = framework::assembleStateText(body);
+    fullVariant_ = framework::fullVariant(description_, frameworkMotion_, settings.brandOverlay);
+    frameVariant_ = fullVariant_;
+    SetFragmentShader(MainText(fullVariant_));
+    if (settings.prePass) preText_ = framework::assemblePreText(description_.body);
+    if (settings.statePass) stateText_ = framework::assembleStateText(description_.body);
+}
+
+std::string FXBase::MainText(const framework::MainVariant& variant) const {
+    return framework::assembleMainText(description_.body, variant);
+}
+
+std::vector<framework::MainVariant> FXBase::CompiledVariants() const {
+    return framework::compiledVariants(fullVariant_);
 }
 
 std::optional<float> FXBase::FindParamValue(std::string_view name) const {
@@ -58,33 +65,31 @@ void FXBase::SetHostUniforms(ffglex::FFGLShader& program) {
 }
 
 FFResult FXBase::Init() {
-    // Without the lean program every frame draws with the full one, which gives the same picture.
-    if (!leanMainText_.empty())
-        leanMainShader_.Compile(ffglqs::effectVertexText(), WithFragmentHeader(leanMainText_));
-    return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;
-}
-
-bool FXBase::UsesReliefOrReveal() const {
-    // The same tests on the same values as the main wrapper's.
-    const bool relief = ParamValue("Studio_3D", framework::defaults::kStudio3D) > 0.001f;
-    const bool reveal =
-        frameworkMotion_ &&
-        ParamValue("Motion_Mode", static_cast<float>(framework::defaults::kMotionMode)) > 0.5f &&
-        ParamValue("Motion", framework::defaults::kMotion) > 0.001f;
-    return relief || reveal;
+    // The SDK has compiled the full variant already, so the cache hands its program over.
+    const std::vector<framework::MainVariant> variants = CompiledVariants();
+    const bool mainReady = mainPrograms_.Compile(
+        variants, [this](const auto& variant) { return WithFragmentHeader(MainText(variant)); });
+    return mainReady && pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;
 }
 
 void FXBase::ChooseMainProgram() {
-    leanThisFrame_ = leanMainShader_.IsReady() && !UsesReliefOrReveal();
-    // The process call has set the host's uniforms on the full program already.
-    if (leanThisFrame_) {
-        ffglex::ScopedShaderBinding bind(leanMainShader_.GetGLID());
-        SetHostUniforms(leanMainShader_);
+    namespace defaults = framework::defaults;
+    frameVariant_ = framework::frameVariant(
+        fullVariant_,
+        {.studio3D = ParamValue("Studio_3D", defaults::kStudio3D),
+         .motionMode = ParamValue("Motion_Mode", static_cast<float>(defaults::kMotionMode)),
+         .motion = ParamValue("Motion", defaults::kMotion)});
+    // The process call has set the host's uniforms on the SDK's program, which is the full
+    // variant's.
+    ffglex::FFGLShader& program = GetMainShader();
+    if (program.GetGLID() != Effect::GetMainShader().GetGLID()) {
+        ffglex::ScopedShaderBinding bind(program.GetGLID());
+        SetHostUniforms(program);
     }
 }
 
 ffglex::FFGLShader& FXBase::GetMainShader() {
-    return leanThisFrame_ ? leanMainShader_ : Effect::GetMainShader();
+    return mainPrograms_.Program(frameVariant_);
 }
 
 FFResult FXBase::Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) {
@@ -93,7 +98,7 @@ FFResult FXBase::Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& h
 }
 
 void FXBase::Clean() {
-    leanThisFrame_ = false;
-    leanMainShader_.FreeGLResources();
+    frameVariant_ = fullVariant_;
+    mainPrograms_.Free();
     pipeline_.Clean();
 }

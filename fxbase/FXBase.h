@@ -6,8 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "framework/EffectDescription.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/MainPrograms.h"
+#include "framework/MainVariant.h"
 #include "pipeline/FrameEffect.h"
 #include "pipeline/FramePipeline.h"
 #include "sdk/Effect.h"
@@ -21,16 +25,18 @@ public:
     FFResult Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) override;
     void Clean() override;
 
+    const framework::EffectDescription& GetDescription() const override { return description_; }
     bool HasFrameworkMotion() const override { return frameworkMotion_; }
-    bool HasGenericInertia() const override { return genericInertia_; }
-    int GetAutoMaterial() const override { return autoMaterial_; }
     const framework::FrameworkSettings& GetSettings() const override { return settings; }
     const std::string& GetPreText() const { return preText_; }
     const std::string& GetStateText() const { return stateText_; }
+    // The main text of the full variant, as the SDK compiles it.
     const std::string& GetMainText() const { return GetFragmentShader(); }
-    // The main text without relief shading and motion reveal, for frames that use neither; empty
-    // when the effect has neither.
-    const std::string& GetLeanMainText() const { return leanMainText_; }
+    // The main text of any variant, from the effect's body.
+    std::string MainText(const framework::MainVariant& variant) const;
+    // The variant with every block the effect has, and the variants its renderer compiles.
+    const framework::MainVariant& GetFullVariant() const { return fullVariant_; }
+    std::vector<framework::MainVariant> CompiledVariants() const;
     // The per-frame pipeline's targets and state, read-only (for tests and diagnostics).
     const pipeline::FramePipeline& GetPipeline() const { return pipeline_; }
 
@@ -41,11 +47,12 @@ public:
     const FFGLViewportStruct& GetViewport() const override { return Effect::GetViewport(); }
     double GetHostTime() const override { return Effect::GetHostTime(); }
     float GetBarPhase() const override { return Effect::GetBarPhase(); }
-    // Chooses this frame's main program from the parameter values and, for the lean one, sets the
-    // host's uniforms on it; Render does so before the pipeline runs.
+    // Chooses this frame's main variant from the parameter values and, when its program is not
+    // the SDK's, sets the host's uniforms on it; Render does so before the pipeline runs.
     void ChooseMainProgram();
-    // The main program of this (or the latest) frame: the lean one while the frame uses neither
-    // relief shading nor motion reveal and it compiled, else the full one.
+    const framework::MainVariant& GetFrameVariant() const { return frameVariant_; }
+    // The program of this (or the latest) frame's variant, or the full one when that variant did
+    // not compile.
     ffglex::FFGLShader& GetMainShader() override;
     const ffglex::FFGLScreenQuad& GetScreenQuad() const override { return Effect::GetScreenQuad(); }
     std::string PreProgramText() const override;
@@ -55,25 +62,23 @@ public:
 protected:
     // `body`: the effect's fragment text with `void main()` reading `i_uv`. `withRelief` non-zero
     // adds Studio_3D; `autoMaterial` is the debris material used for "Auto"; `defaultsProfile`
-    // picks the defaults of Scope and Mask_Source.
+    // picks the defaults of Scope and Mask_Source (see framework::describeEffect).
     void SetupFramework(const std::string& body, int withRelief, int autoMaterial,
                         int defaultsProfile);
+    // Registers the common parameters after the effect's own and builds the program texts.
+    void SetupFramework(const framework::EffectDescription& description);
 
     framework::FrameworkSettings settings;
 
 private:
-    // Whether this frame's values switch on the relief or the motion reveal of the main wrapper.
-    bool UsesReliefOrReveal() const;
-
+    framework::EffectDescription description_;
+    // Decided by the parameter table, not by the description: the framework registers the motion
+    // parameters only when the effect did not register its own Motion_Sens before the setup.
     bool frameworkMotion_ = false;
-    bool genericInertia_ = false;
-    int autoMaterial_ = 0;
     std::string preText_;
     std::string stateText_;
-    // A shader does not skip a branch its uniforms switch off on every GPU (a CPU rasteriser runs
-    // both sides), so frames that use neither feature draw with a program that lacks them.
-    std::string leanMainText_;
-    ffglex::FFGLShader leanMainShader_;
-    bool leanThisFrame_ = false;
+    framework::MainVariant fullVariant_;
+    framework::MainVariant frameVariant_;
+    framework::MainPrograms mainPrograms_;
     pipeline::FramePipeline pipeline_;
 };

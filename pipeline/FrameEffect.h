@@ -1,6 +1,7 @@
-// What the frame pipeline needs from the effect it runs: parameter values, the framework's
-// switches and settings, the host's frame values, the main effect program with the quad it draws,
-// the program texts of the optional passes, and the hooks called at fixed points of a frame.
+// What the frame pipeline needs from the effect it runs: parameter values, the effect's
+// description, the framework's switches and settings, the host's frame values, the main effect
+// program with the quad it draws, the program texts of the optional passes, and the hooks called
+// at fixed points of a frame.
 // The framework base class implements it; the pipeline knows nothing else of the effect.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/EffectDescription.h"
 #include "framework/FrameworkSettings.h"
 #include "pipeline/FrameInput.h"
 #include "sdk/FFGLScreenQuad.h"
@@ -24,11 +26,10 @@ public:
         return FindParamValue(name).value_or(fallback);
     }
 
+    virtual const framework::EffectDescription& GetDescription() const = 0;
+    // Whether the framework registered the motion parameters and runs the motion analysis.
     virtual bool HasFrameworkMotion() const = 0;
-    virtual bool HasGenericInertia() const = 0;
     virtual const framework::FrameworkSettings& GetSettings() const = 0;
-    // The debris material the "Auto" option stands for.
-    virtual int GetAutoMaterial() const = 0;
 
     // The viewport the host gave at instantiation or its last resize.
     virtual const FFGLViewportStruct& GetViewport() const = 0;

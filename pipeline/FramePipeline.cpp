@@ -8,7 +8,7 @@
 namespace pipeline {
 
 bool FramePipeline::Init(FrameEffect& effect) {
-    return programs_.Compile({effect.HasFrameworkMotion(), effect.HasGenericInertia(),
+    return programs_.Compile({effect.HasFrameworkMotion(), effect.GetDescription().genericInertia,
                               effect.GetSettings().captureFrames > 0},
                              effect.PreProgramText(), effect.StateProgramText());
 }
@@ -79,7 +79,7 @@ std::optional<FrameContext> FramePipeline::BeginFrame(FrameEffect& effect,
     const Size field =
         fieldSize(static_cast<int>(recorded.width), static_cast<int>(recorded.height),
                   framework::RenderTarget::MaxSide() - 2 * FieldSet::kSignalMargin);
-    if (!fields_.Ensure(field, effect.HasFrameworkMotion(), effect.HasGenericInertia()))
+    if (!fields_.Ensure(field, effect.HasFrameworkMotion(), effect.GetDescription().genericInertia))
         return std::nullopt;
     if (fields_.JustAllocated()) physicsClock_ = -1.0;
 

@@ -39,7 +39,7 @@ FrameSettings readFrameSettings(const FrameEffect& effect, int viewportWidth, in
     }
     s.stabilise = (!fullFrame && edgeSmooth > 0.001f) || s.revealRequested;
     s.inertia = effect.ParamValue("Inertia", defaults::kInertia);
-    s.inertiaLowPass = effect.HasGenericInertia() && s.inertia > 0.0f;
+    s.inertiaLowPass = effect.GetDescription().genericInertia && s.inertia > 0.0f;
     const debris::DebrisParameters& missing = debris::kMissingParameterValues;
     s.debris = debris::resolveDebrisSettings(
         {
@@ -49,7 +49,7 @@ FrameSettings readFrameSettings(const FrameEffect& effect, int viewportWidth, in
             .material = effect.ParamValue("Material", missing.material),
             .inertia = effect.ParamValue("Inertia", missing.inertia),
         },
-        effect.GetAutoMaterial());
+        effect.GetDescription().autoMaterial);
     const framework::FrameworkSettings& options = effect.GetSettings();
     if (options.captureFrames > 0)
         s.captureInterval =

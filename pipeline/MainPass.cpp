@@ -20,7 +20,7 @@ GLuint echoUnit(int i) {
 void bindInputs(ffglex::ScopedTextureUnits& textures, const FrameEffect& effect,
                 const MainPassInputs& in) {
     if (in.motionField != 0) textures.Bind(units::kMotionField, in.motionField);
-    if (effect.HasGenericInertia() && in.inertiaField != 0)
+    if (effect.GetDescription().genericInertia && in.inertiaField != 0)
         textures.Bind(units::kInertiaField, in.inertiaField);
     if (in.revealField != 0) textures.Bind(units::kRevealField, in.revealField);
     // echoTex0 .. echoTex3 on units 9 .. 12, newest first.
@@ -44,7 +44,7 @@ void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect
     program.Set("beatClock", in.beatClock);
     if (in.motionField != 0) program.Set("motionField", static_cast<int>(units::kMotionField));
     program.Set("physField", static_cast<int>(units::kPhysicsField));
-    if (effect.HasGenericInertia() && in.inertiaField != 0)
+    if (effect.GetDescription().genericInertia && in.inertiaField != 0)
         program.Set("inertiaField", static_cast<int>(units::kInertiaField));
     if (in.revealField != 0) program.Set("revealField", static_cast<int>(units::kRevealField));
     if (in.captures.count > 0) {

@@ -40,8 +40,9 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         error_ = "the effect failed to initialise at " + sizeText(outputSize_);
         return false;
     }
-    if (!programs_.Compile({effect_.HasFrameworkMotion(), effect_.HasGenericInertia(), false}, "",
-                           "")) {
+    if (!programs_.Compile(
+            {effect_.HasFrameworkMotion(), effect_.GetDescription().genericInertia, false}, "",
+            "")) {
         error_ = "the framework's programs failed to compile";
         return false;
     }
@@ -97,11 +98,11 @@ debris::DebrisSettings PassBenchmark::readDebrisSettings(
 
 bool PassBenchmark::allocate() {
     if (!fields_.Ensure(context_.field, effect_.HasFrameworkMotion(),
-                        effect_.HasGenericInertia()) ||
+                        effect_.GetDescription().genericInertia) ||
         !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
         !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
                                 GL_RGBA8) ||
-        !debrisPrograms_.Ensure(debris_.preset) || !debrisTargets_.Allocate() ||
+        !debrisPrograms_.Ensure(debris_.material) || !debrisTargets_.Allocate() ||
         !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
         return false;
     output_.ClearToTransparent();
@@ -150,7 +151,7 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     if (effect_.HasFrameworkMotion())
         add(passes, "motion field", field, true, [&] { runMotionField(); });
     add(passes, "physics field (2 draws)", field, !lowPass, [&] { runPhysicsField(false); });
-    if (effect_.HasGenericInertia())
+    if (effect_.GetDescription().genericInertia)
         add(passes, "physics + inertia low-pass", field, lowPass, [&] { runPhysicsField(true); });
     add(passes, "main pass", render, true, [&] { drawMain(output_.GetFBOID()); });
     add(passes, "main pass, Studio_3D 1", render, false, [&] { drawMainWithRelief(); });
@@ -264,7 +265,7 @@ void PassBenchmark::runDebrisSimulation() {
          .aspect = debrisAspect(),
          .collide = debris_.collide,
          .ground = debris_.ground,
-         .preset = debris::materialPreset(debris_.preset)},
+         .preset = debris::materialPreset(debris_.material)},
         effect_.GetScreenQuad());
 }
 
@@ -278,7 +279,7 @@ debris::RenderInputs PassBenchmark::debrisRenderInputs() const {
             .aspect = debrisAspect(),
             .clock = static_cast<float>(FrameBenchmark::frameTime(frame_).seconds),
             .step = FrameBenchmark::kFieldStep,
-            .material = debris_.preset,
+            .material = debris_.material,
             .framebuffer = output_.GetFBOID(),
             .viewport = {0, 0, outputSize_.width, outputSize_.height}};
 }

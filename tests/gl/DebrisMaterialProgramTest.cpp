@@ -24,7 +24,8 @@ void main() {
 class DebrisMaterialProgramTest : public GLTest {};
 
 TEST_F(DebrisMaterialProgramTest, EveryMaterialsConstantsAreItsPresetsExactValues) {
-    for (int material = 0; material < debris::kMaterialCount; ++material) {
+    for (int number = 0; number < framework::kMaterialCount; ++number) {
+        const framework::Material material = framework::materialFromNumber(number);
         const debris::MaterialPreset& m = debris::materialPreset(material);
         const FieldProgram program(
             debris::DebrisPrograms::TextForMaterial(kReadConstants, material));
@@ -36,7 +37,7 @@ TEST_F(DebrisMaterialProgramTest, EveryMaterialsConstantsAreItsPresetsExactValue
         for (int x = 0; x < 3; ++x)
             for (int c = 0; c < 4; ++c)
                 EXPECT_EQ(out.at(x, 0)[c], expected[x][c])
-                    << "material " << material << " texel " << x << " channel " << c;
+                    << "material " << number << " texel " << x << " channel " << c;
     }
 }
 

@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kWidth = 48, kHeight = 32;
 constexpr float kAspect = static_cast<float>(kWidth) / kHeight;
-constexpr int kSandDust = 8;  // round grains, lit, opaque
-constexpr int kDigital = 9;   // square pixels that flicker
+using framework::Material;
+constexpr Material kSandDust = Material::SandDust;  // round grains, lit, opaque
+constexpr Material kDigital = Material::Digital;    // square pixels that flicker
 
 class DebrisRenderTest : public DebrisTest {
 protected:
@@ -46,25 +47,27 @@ protected:
         fillAtlas(uniformPicture(debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight,
                                  colour));
     }
-    static debris::RenderInputs inputs(const Picture& fx, int preset, const Target& out,
-                                       float clock = 12.3f) {
+    static debris::RenderInputs inputs(const Picture& fx, framework::Material material,
+                                       const Target& out, float clock = 12.3f) {
         return {.source = fx.texture.texture(),
                 .aspect = static_cast<float>(out.width()) / static_cast<float>(out.height()),
                 .clock = clock,
                 .step = 1.0f / 60.0f,
-                .material = preset,
+                .material = material,
                 .framebuffer = out.framebuffer(),
                 .viewport = {0, 0, out.width(), out.height()}};
     }
     // The tile pass, then the render pass, at debris clock `clock`.
-    std::vector<Pixel> render(const Picture& fx, int preset, Target& out, float clock = 12.3f) {
+    std::vector<Pixel> render(const Picture& fx, framework::Material material, Target& out,
+                              float clock = 12.3f) {
         EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
-        debris::runTiles(programs_, targets_, tiles_, inputs(fx, preset, out, clock), quad_);
-        debris::runRender(programs_, targets_, tiles_, inputs(fx, preset, out, clock), quad_);
+        debris::runTiles(programs_, targets_, tiles_, inputs(fx, material, out, clock), quad_);
+        debris::runRender(programs_, targets_, tiles_, inputs(fx, material, out, clock), quad_);
         return out.read();
     }
     // The render pass with every tile listing every piece.
-    std::vector<Pixel> renderWalkingEveryPiece(const Picture& fx, int preset, Target& out) {
+    std::vector<Pixel> renderWalkingEveryPiece(const Picture& fx, framework::Material material,
+                                               Target& out) {
         EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
         const framework::RenderTarget& lists = tiles_.Target();
         const float everyPiece = static_cast<float>((1 << debris::kPiecesPerChannel) - 1);
@@ -74,7 +77,7 @@ protected:
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, lists.GetWidth(), lists.GetHeight(), GL_RGBA,
                         GL_FLOAT, all.data());
         glBindTexture(GL_TEXTURE_2D, 0);
-        debris::runRender(programs_, targets_, tiles_, inputs(fx, preset, out), quad_);
+        debris::runRender(programs_, targets_, tiles_, inputs(fx, material, out), quad_);
         return out.read();
     }
     // How many (tile, living piece) pairs the tile lists leave out.
@@ -177,12 +180,13 @@ TEST_F(DebrisRenderTest, EveryMaterialGivesValidPremultipliedOutput) {
         return Pixel{a * noise(x, y, 1), a * noise(x, y, 2), a * noise(x, y, 3), a};
     }));
     fillNoisyAtlas();
-    for (int preset = 0; preset < debris::kMaterialCount; ++preset) {
-        SCOPED_TRACE(preset);
-        const debris::MaterialPreset& m = debris::materialPreset(preset);
+    for (int number = 0; number < framework::kMaterialCount; ++number) {
+        SCOPED_TRACE(number);
+        const framework::Material material = framework::materialFromNumber(number);
+        const debris::MaterialPreset& m = debris::materialPreset(material);
         std::vector<PieceState> pieces = deadPieces();
         for (int i = 0; i < kAlive; ++i) {
-            auto r = [&](int salt) { return noise(i, preset, salt); };
+            auto r = [&](int salt) { return noise(i, number, salt); };
             // Every third piece lies near the floor, so its shadow and floor light show too.
             const float y = i % 3 == 0 ? 0.03f + 0.05f * r(1) : 0.1f + 0.8f * r(1);
             pieces[static_cast<size_t>(i * 4 % kPieceCount)] = {
@@ -193,7 +197,7 @@ TEST_F(DebrisRenderTest, EveryMaterialGivesValidPremultipliedOutput) {
         }
         loadState(pieces);
         Target out(kWidth, kHeight);
-        const std::vector<Pixel> result = render(fx, preset, out);
+        const std::vector<Pixel> result = render(fx, material, out);
         int changed = 0;
         for (size_t p = 0; p < result.size(); ++p) {
             const Pixel& o = result[p];
@@ -219,15 +223,16 @@ TEST_F(DebrisRenderTest, TheTileListsLeaveEveryPixelAsAWalkOfEveryPieceWould) {
         return Pixel{a * noise(x, y, 1), a * noise(x, y, 2), a * noise(x, y, 3), a};
     }));
     fillNoisyAtlas();
-    for (int preset = 0; preset < debris::kMaterialCount; ++preset) {
-        SCOPED_TRACE(preset);
-        const debris::MaterialPreset& m = debris::materialPreset(preset);
+    for (int number = 0; number < framework::kMaterialCount; ++number) {
+        SCOPED_TRACE(number);
+        const framework::Material material = framework::materialFromNumber(number);
+        const debris::MaterialPreset& m = debris::materialPreset(material);
         // Every piece but a few dead ones lives: big and small, fast and still, in front and far
         // behind, on the floor (shadows and floor light), near and beyond the frame's edges, and
         // at the end of life (the soft blob).
         std::vector<PieceState> pieces(kPieceCount);
         for (int i = 0; i < kPieceCount; ++i) {
-            auto r = [&](int salt) { return noise(i, preset, salt + 20); };
+            auto r = [&](int salt) { return noise(i, number, salt + 20); };
             const float y = i % 3 == 0 ? 0.02f + 0.2f * r(1) : -0.1f + 1.2f * r(1);
             const float speed = i % 4 == 0 ? 0.0f : 3.0f * r(2);
             const float life = i % 11 == 5 ? 0.0f : (i % 5 == 0 ? 0.3f * r(4) : r(4));
@@ -240,9 +245,9 @@ TEST_F(DebrisRenderTest, TheTileListsLeaveEveryPixelAsAWalkOfEveryPieceWould) {
         }
         loadState(pieces);
         Target out(kW, kH);
-        const std::vector<Pixel> listed = render(fx, preset, out);
+        const std::vector<Pixel> listed = render(fx, material, out);
         EXPECT_GT(omittedPairs(pieces), 0) << "the lists must leave pieces out";
-        const std::vector<Pixel> walked = renderWalkingEveryPiece(fx, preset, out);
+        const std::vector<Pixel> walked = renderWalkingEveryPiece(fx, material, out);
         int changed = 0, differing = 0;
         for (size_t p = 0; p < listed.size(); ++p) {
             differing += std::memcmp(&listed[p], &walked[p], sizeof(Pixel)) != 0;

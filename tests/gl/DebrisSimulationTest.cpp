@@ -19,10 +19,12 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kAspect = 1.5f;
-constexpr int kSolid = 1, kLight = 6, kSparks = 7, kSandDust = 8, kFragment = 0;
+using framework::Material;
+constexpr Material kSolid = Material::Solid, kLight = Material::Light, kSparks = Material::Sparks,
+                   kSandDust = Material::SandDust, kFragment = Material::Fragment;
 
 struct Frame {
-    int preset;
+    Material preset;
     float amount = 0.0f;
     float collide = 1.0f;
     float ground = 1.0f;
@@ -315,7 +317,7 @@ float seedShowingTheCap(float chance) {
 
 TEST_F(DebrisSimulationTest, DeadPiecesAreBornWithTheSpawnChanceAndAreNotMovedThatFrame) {
     const struct {
-        int preset;
+        Material preset;
         float amount;
         float chance;
     } cases[] = {
@@ -324,7 +326,7 @@ TEST_F(DebrisSimulationTest, DeadPiecesAreBornWithTheSpawnChanceAndAreNotMovedTh
     };
     const Scene scene = spawnEverywhere();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.preset);
+        SCOPED_TRACE(framework::materialNumber(c.preset));
         const Frame frame{
             .preset = c.preset, .amount = c.amount, .seed = seedShowingTheCap(c.chance)};
         loadState(deadPieces());

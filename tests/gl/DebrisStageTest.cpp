@@ -9,7 +9,8 @@
 namespace gltest {
 namespace {
 
-constexpr int kAutoLight = 6;
+using framework::Material;
+constexpr Material kAutoLight = Material::Light;
 
 debris::DebrisSettings material(float option, float amount) {
     return debris::resolveDebrisSettings(
@@ -88,9 +89,10 @@ protected:
 
 TEST_F(DebrisStageTest, OffFramesPrepareNothing) {
     EXPECT_EQ(stage_.PrepareSource(sparks(0.001f), 32, 18), nullptr);
-    EXPECT_EQ(stage_.PrepareSource(debris::resolveDebrisSettings({1.0f, 1.0f, 1.0f, 0.0f, 1.0f}, 6),
-                                   32, 18),
-              nullptr);
+    EXPECT_EQ(
+        stage_.PrepareSource(
+            debris::resolveDebrisSettings({1.0f, 1.0f, 1.0f, 0.0f, 1.0f}, kAutoLight), 32, 18),
+        nullptr);
     EXPECT_EQ(stage_.PrepareSource(sparks(1.0f), 0, 18), nullptr);
     EXPECT_FALSE(stage_.GetTargets().IsAllocated());
     EXPECT_FALSE(stage_.HasFailed());
@@ -171,19 +173,19 @@ TEST_F(DebrisStageProgramsTest, ACompileFailureLatchesEveryDebrisProgramUntilFre
     debris::DebrisPrograms::Texts broken = debris::DebrisPrograms::FixedTexts();
     const std::string renderText = std::string(broken.render) + "float x = ;\n";
     broken.render = renderText;
-    // Shape 2 compiles; the broken text fails for the next shape and frees every program.
-    EXPECT_TRUE(programs.Ensure(2));
-    EXPECT_FALSE(programs.Ensure(5, broken));
+    // Leaf Paper compiles; the broken text fails for the next material and frees every program.
+    EXPECT_TRUE(programs.Ensure(Material::LeafPaper));
+    EXPECT_FALSE(programs.Ensure(Material::GasFire, broken));
     EXPECT_TRUE(programs.HasFailed());
     EXPECT_FALSE(programs.simulation.IsReady());
     EXPECT_FALSE(programs.tiles.IsReady());
-    EXPECT_FALSE(programs.Render(2).IsReady());
-    EXPECT_FALSE(programs.Ensure(2));  // latched: not even the good texts are tried
+    EXPECT_FALSE(programs.Render(Material::LeafPaper).IsReady());
+    EXPECT_FALSE(programs.Ensure(Material::LeafPaper));  // latched: not even the good texts
     programs.Free();
     EXPECT_FALSE(programs.HasFailed());
-    EXPECT_TRUE(programs.Ensure(5));
-    EXPECT_TRUE(programs.IsReady(5));
-    EXPECT_FALSE(programs.Render(2).IsReady());  // each shape's program on first use
+    EXPECT_TRUE(programs.Ensure(Material::GasFire));
+    EXPECT_TRUE(programs.IsReady(Material::GasFire));
+    EXPECT_FALSE(programs.Render(Material::LeafPaper).IsReady());  // each material's on first use
     programs.Free();
 }
 

@@ -34,8 +34,9 @@ std::vector<PieceState> deadPieces() {
 void DebrisTest::SetUp() {
     GLTest::SetUp();
     ASSERT_TRUE(quad_.Initialise());
-    for (int material = 0; material < debris::kMaterialCount; ++material)
-        ASSERT_TRUE(programs_.Ensure(material)) << "material " << material;
+    for (int number = 0; number < framework::kMaterialCount; ++number)
+        ASSERT_TRUE(programs_.Ensure(framework::materialFromNumber(number)))
+            << "material " << number;
     ASSERT_TRUE(targets_.Allocate());
 }
 

@@ -11,7 +11,7 @@
 namespace debris {
 namespace {
 
-constexpr int kAutoLight = 6;  // this effect's automatic material
+constexpr Material kAutoLight = Material::Light;  // this effect's automatic material
 
 DebrisSettings settingsFor(float material, float amount = 0.5f) {
     return resolveDebrisSettings(
@@ -24,25 +24,36 @@ TEST(DebrisControlTest, EveryMaterialOptionSelectsItsPreset) {
     const struct {
         const char* name;
         int option;
+        Material material;
         float g, tau, life, sizeMax, spawn, additive, stretch, rest, fric, collideFactor;
         int shape;
     } cases[] = {
-        {"Fragment", 2, 0.03f, 0.3f, 1.8f, 0.034f, 1.0f, 0.0f, 0.0f, 0.25f, 0.4f, 1.0f, 0},
-        {"Solid", 3, 4.9f, 2.5f, 2.2f, 0.03f, 1.0f, 0.0f, 0.0f, 0.45f, 0.3f, 1.0f, 1},
-        {"Leaf Paper", 4, 4.9f, 0.09f, 3.0f, 0.032f, 1.0f, 0.0f, 0.0f, 0.1f, 0.6f, 1.0f, 2},
-        {"Water", 5, 4.9f, 1.5f, 1.4f, 0.012f, 2.2f, 0.0f, 0.12f, 0.05f, 0.25f, 1.0f, 3},
-        {"Viscous", 6, 4.9f, 0.9f, 1.6f, 0.022f, 1.0f, 0.0f, 0.25f, 0.0f, 0.9f, 1.0f, 3},
-        {"Gas Fire", 7, -0.9f, 0.45f, 2.0f, 0.045f, 1.2f, 0.5f, 0.0f, 0.0f, 0.05f, 1.0f, 4},
-        {"Light", 8, 0.0f, 0.35f, 1.0f, 0.016f, 1.6f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 5},
-        {"Sparks", 9, 2.2f, 0.7f, 0.9f, 0.01f, 2.0f, 1.0f, 0.35f, 0.5f, 0.2f, 1.0f, 6},
-        {"Sand Dust", 10, 4.9f, 0.22f, 1.6f, 0.007f, 3.0f, 0.0f, 0.05f, 0.2f, 0.5f, 1.0f, 7},
-        {"Digital", 11, 3.0f, 0.6f, 1.2f, 0.02f, 1.2f, 0.0f, 0.0f, 0.3f, 0.3f, 1.0f, 8},
+        {"Fragment", 2, Material::Fragment, 0.03f, 0.3f, 1.8f, 0.034f, 1.0f, 0.0f, 0.0f, 0.25f,
+         0.4f, 1.0f, 0},
+        {"Solid", 3, Material::Solid, 4.9f, 2.5f, 2.2f, 0.03f, 1.0f, 0.0f, 0.0f, 0.45f, 0.3f, 1.0f,
+         1},
+        {"Leaf Paper", 4, Material::LeafPaper, 4.9f, 0.09f, 3.0f, 0.032f, 1.0f, 0.0f, 0.0f, 0.1f,
+         0.6f, 1.0f, 2},
+        {"Water", 5, Material::Water, 4.9f, 1.5f, 1.4f, 0.012f, 2.2f, 0.0f, 0.12f, 0.05f, 0.25f,
+         1.0f, 3},
+        {"Viscous", 6, Material::Viscous, 4.9f, 0.9f, 1.6f, 0.022f, 1.0f, 0.0f, 0.25f, 0.0f, 0.9f,
+         1.0f, 3},
+        {"Gas Fire", 7, Material::GasFire, -0.9f, 0.45f, 2.0f, 0.045f, 1.2f, 0.5f, 0.0f, 0.0f,
+         0.05f, 1.0f, 4},
+        {"Light", 8, Material::Light, 0.0f, 0.35f, 1.0f, 0.016f, 1.6f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+         5},
+        {"Sparks", 9, Material::Sparks, 2.2f, 0.7f, 0.9f, 0.01f, 2.0f, 1.0f, 0.35f, 0.5f, 0.2f,
+         1.0f, 6},
+        {"Sand Dust", 10, Material::SandDust, 4.9f, 0.22f, 1.6f, 0.007f, 3.0f, 0.0f, 0.05f, 0.2f,
+         0.5f, 1.0f, 7},
+        {"Digital", 11, Material::Digital, 3.0f, 0.6f, 1.2f, 0.02f, 1.2f, 0.0f, 0.0f, 0.3f, 0.3f,
+         1.0f, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DebrisSettings settings = settingsFor(static_cast<float>(c.option));
-        const MaterialPreset& p = materialPreset(settings.preset);
-        EXPECT_EQ(settings.preset, c.option - 2);
+        const MaterialPreset& p = materialPreset(settings.material);
+        EXPECT_EQ(settings.material, c.material);
         EXPECT_FLOAT_EQ(p.g, c.g);
         EXPECT_FLOAT_EQ(p.tau, c.tau);
         EXPECT_FLOAT_EQ(p.life, c.life);
@@ -56,23 +67,19 @@ TEST(DebrisControlTest, EveryMaterialOptionSelectsItsPreset) {
         EXPECT_EQ(p.shape, c.shape);
     }
     // The values that only one material sets.
-    EXPECT_FLOAT_EQ(materialPreset(2).flutA, 0.28f);
-    EXPECT_FLOAT_EQ(materialPreset(2).flutW, 5.0f);
-    EXPECT_FLOAT_EQ(materialPreset(5).expand, 2.2f);
-    EXPECT_FLOAT_EQ(materialPreset(5).turb, 0.25f);
-    EXPECT_FLOAT_EQ(materialPreset(9).quant, 1.0f);
-    EXPECT_FLOAT_EQ(materialPreset(3).drip, 1.0f);
-    EXPECT_FLOAT_EQ(materialPreset(4).drip, 1.0f);
-    EXPECT_FLOAT_EQ(materialPreset(3).sizeBy, -1.0f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::LeafPaper).flutA, 0.28f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::LeafPaper).flutW, 5.0f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::GasFire).expand, 2.2f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::GasFire).turb, 0.25f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::Digital).quant, 1.0f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::Water).drip, 1.0f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::Viscous).drip, 1.0f);
+    EXPECT_FLOAT_EQ(materialPreset(Material::Water).sizeBy, -1.0f);
 }
 
-TEST(DebrisControlTest, AutoTakesTheEffectsAutomaticMaterialWithinTheTable) {
-    EXPECT_EQ(presetIndex(kMaterialAuto, kAutoLight), presetIndex(8, kAutoLight));
-    EXPECT_EQ(materialPreset(settingsFor(1.0f).preset).shape, 5);
-    EXPECT_EQ(presetIndex(kMaterialAuto, -3), 0);
-    EXPECT_EQ(presetIndex(kMaterialAuto, 12), 9);
-    EXPECT_EQ(materialPreset(-1).shape, 0);
-    EXPECT_EQ(materialPreset(10).shape, 8);
+TEST(DebrisControlTest, AutoTakesTheEffectsAutomaticMaterial) {
+    EXPECT_EQ(settingsFor(1.0f).material, Material::Light);
+    EXPECT_EQ(materialOfOption(kMaterialAuto, Material::Sparks), Material::Sparks);
 }
 
 TEST(DebrisControlTest, MaterialValueRoundsToTheNearestOptionWithinTheList) {

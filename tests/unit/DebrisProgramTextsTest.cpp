@@ -23,11 +23,13 @@ TEST(DebrisProgramTextsTest, EveryDebrisProgramPassesTheReferenceFrontEnd) {
         const glslang_check::Result result = glslang_check::validate(program.text, "frag");
         EXPECT_TRUE(result.ok) << program.name << ":\n" << result.log;
     }
-    for (int material = 0; material < debris::kMaterialCount; ++material) {
-        const std::string text = debris::DebrisPrograms::TextForMaterial(texts.render, material);
-        EXPECT_EQ(text.rfind("#version 410 core\n#define DEBRIS_MATERIAL\n", 0), 0u) << material;
+    for (int number = 0; number < framework::kMaterialCount; ++number) {
+        const std::string text = debris::DebrisPrograms::TextForMaterial(
+            texts.render, framework::materialFromNumber(number));
+        const std::string define = "#define DEBRIS_MATERIAL " + std::to_string(number) + "\n";
+        EXPECT_EQ(text.rfind("#version 410 core\n" + define, 0), 0u) << number;
         const glslang_check::Result result = glslang_check::validate(text, "frag");
-        EXPECT_TRUE(result.ok) << "render program of material " << material << ":\n" << result.log;
+        EXPECT_TRUE(result.ok) << "render program of material " << number << ":\n" << result.log;
     }
 }
 

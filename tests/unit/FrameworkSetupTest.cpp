@@ -11,6 +11,8 @@
 
 namespace {
 
+using framework::Material;
+
 // An effect of the family with chosen parameters, body and setup arguments.
 class TestEffect : public FXBase {
 public:
@@ -66,9 +68,12 @@ TEST(FrameworkSetupPulsetrailTest, MatchTheTableInOrder) {
 
 TEST(FrameworkSetupPulsetrailTest, FrameworkFlagsAndTexts) {
     const Pulsetrail effect;
+    const framework::EffectDescription& description = effect.GetDescription();
     EXPECT_TRUE(effect.HasFrameworkMotion());
-    EXPECT_TRUE(effect.HasGenericInertia());
-    EXPECT_EQ(effect.GetAutoMaterial(), 6);
+    EXPECT_TRUE(description.genericInertia);
+    EXPECT_TRUE(description.relief);
+    EXPECT_EQ(description.autoMaterial, Material::Light);
+    EXPECT_EQ(description.defaultsProfile, framework::DefaultsProfile::PersonAlpha);
     EXPECT_TRUE(defines(effect, "#define FX_GENERIC_INERTIA 1"));
     EXPECT_TRUE(defines(effect, "#define FX_MAKE_3D 1"));
     EXPECT_TRUE(defines(effect, "#define FX_MOTION_REVEAL 1"));
@@ -92,21 +97,12 @@ TEST(FrameworkSetupTest, AnEffectWithoutParametersGetsTheMotionParameters) {
     EXPECT_EQ(effect.GetNumParams(), 15u);
 }
 
-TEST(FrameworkSetupTest, GenericInertiaFollowsTheBodyText) {
-    const struct {
-        std::string body;
-        bool generic;
-    } cases[] = {
-        {kBody, true},
-        {kBody + "// uses inertia\n", false},
-        {kBody + "float x = texture(inertiaField, i_uv).r;\n", false},
-        {kBody + "vec2 v = bodyVel(i_uv);\n", false},
-        {kBody + "// Inertia with a capital letter\n", true},
-    };
-    for (const auto& c : cases) {
-        const TestEffect effect({}, c.body, 0, 0, 0);
-        EXPECT_EQ(effect.HasGenericInertia(), c.generic) << c.body;
-        EXPECT_EQ(defines(effect, "#define FX_GENERIC_INERTIA 1"), c.generic) << c.body;
+TEST(FrameworkSetupTest, GenericInertiaOfTheDescriptionSwitchesTheWrapper) {
+    for (const std::string& body : {kBody, kBody + "vec2 v = bodyVel(i_uv);\n"}) {
+        const TestEffect effect({}, body, 0, 0, 0);
+        const bool generic = effect.GetDescription().genericInertia;
+        EXPECT_EQ(generic, body == kBody);
+        EXPECT_EQ(defines(effect, "#define FX_GENERIC_INERTIA 1"), generic) << body;
     }
 }
 
@@ -114,12 +110,12 @@ TEST(FrameworkSetupTest, ReliefMaterialAndDefaultsProfile) {
     const TestEffect flat({}, kBody, 0, -3, 2);
     EXPECT_FALSE(flat.GetParam("Studio_3D"));
     EXPECT_TRUE(defines(flat, "#define FX_MAKE_3D 0"));
-    EXPECT_EQ(flat.GetAutoMaterial(), 0);
+    EXPECT_EQ(flat.GetDescription().autoMaterial, Material::Fragment);
     EXPECT_EQ(flat.GetParam("Scope")->GetDefault(), 0.0f);
     EXPECT_EQ(flat.GetParam("Mask_Source")->GetDefault(), 0.0f);
 
     const TestEffect luma({}, kBody, 1, 12, 1);
-    EXPECT_EQ(luma.GetAutoMaterial(), 9);
+    EXPECT_EQ(luma.GetDescription().autoMaterial, Material::Digital);
     EXPECT_EQ(luma.GetParam("Scope")->GetDefault(), 1.0f);
     EXPECT_EQ(luma.GetParam("Mask_Source")->GetDefault(), 1.0f);
 }

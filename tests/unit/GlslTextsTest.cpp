@@ -114,8 +114,6 @@ std::vector<ProgramText> compiledPrograms() {
     const PassEffect passes;
     std::vector<ProgramText> programs = {
         {kPulsetrailMain, pulsetrail.WithFragmentHeader(pulsetrail.GetMainText()), "frag"},
-        {"Pulsetrail lean main", pulsetrail.WithFragmentHeader(pulsetrail.GetLeanMainText()),
-         "frag"},
         {"Pulsetrail echo vertex", std::string(Pulsetrail::EchoVertexText()), "vert"},
         {"Pulsetrail echo fragment", std::string(Pulsetrail::EchoFragmentText()), "frag"},
         {"pass effect main", passes.WithFragmentHeader(passes.GetMainText()), "frag"},
@@ -127,6 +125,12 @@ std::vector<ProgramText> compiledPrograms() {
                                     framework::assembleMainText(glsl::pulsetrail_body, {})),
          "frag"},
     };
+    // Every main variant the renderer compiles besides the full one.
+    for (const framework::MainVariant& variant : pulsetrail.CompiledVariants())
+        if (variant != pulsetrail.GetFullVariant())
+            programs.push_back({"Pulsetrail main variant",
+                                pulsetrail.WithFragmentHeader(pulsetrail.MainText(variant)),
+                                "frag"});
     if (!pulsetrail.PreProgramText().empty())
         programs.push_back({"Pulsetrail pre", pulsetrail.PreProgramText(), "frag"});
     if (!pulsetrail.StateProgramText().empty())

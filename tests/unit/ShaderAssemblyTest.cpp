@@ -17,7 +17,7 @@ namespace {
 using framework::assembleMainText;
 using framework::assemblePreText;
 using framework::assembleStateText;
-using framework::MainTextSwitches;
+using framework::MainVariant;
 using framework::rewriteBuiltins;
 
 struct RewriteCase {
@@ -82,7 +82,7 @@ TEST(ShaderAssemblyTest, MainTextIsDefinesThenSafeMathThenRewrittenLibraryBodyAn
 
 TEST(ShaderAssemblyTest, SwitchesSetTheirDefines) {
     struct Row {
-        MainTextSwitches switches;
+        MainVariant variant;
         const char* defines;
     };
     for (const Row& row : {
@@ -99,7 +99,7 @@ TEST(ShaderAssemblyTest, SwitchesSetTheirDefines) {
                  "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n"
                  "#define FX_MOTION_REVEAL 1\n#define FX_BRAND 0\n"},
          }) {
-        EXPECT_EQ(assembleMainText("void main() {}\n", row.switches).rfind(row.defines, 0), 0u)
+        EXPECT_EQ(assembleMainText("void main() {}\n", row.variant).rfind(row.defines, 0), 0u)
             << row.defines;
     }
 }
