@@ -50,7 +50,6 @@ public:
     // Chooses this frame's main variant from the parameter values and, when its program is not
     // the SDK's, sets the host's uniforms on it; Render does so before the pipeline runs.
     void ChooseMainProgram();
-    const framework::MainVariant& GetFrameVariant() const { return frameVariant_; }
     // The program of this (or the latest) frame's variant, or the full one when that variant did
     // not compile.
     ffglex::FFGLShader& GetMainShader() override;
