@@ -16,6 +16,7 @@ FXBase::FXBase() : ffglqs::Effect(false) {
 void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMaterial,
                             int defaultsProfile) {
     autoMaterial_ = std::clamp(autoMaterial, 0, 9);
+    relief_ = withRelief != 0;
     frameworkMotion_ = !GetParam("Motion_Sens");
     genericInertia_ =
         body.find("bodyVel") == std::string::npos && body.find("inertia") == std::string::npos;
@@ -64,9 +65,14 @@ FFResult FXBase::Init() {
     return pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;
 }
 
+bool FXBase::ShadesRelief() const {
+    // The same test on the same value as the main wrapper's.
+    return relief_ && ParamValue("Studio_3D", framework::defaults::kStudio3D) > 0.001f;
+}
+
 bool FXBase::UsesReliefOrReveal() const {
     // The same tests on the same values as the main wrapper's.
-    const bool relief = ParamValue("Studio_3D", framework::defaults::kStudio3D) > 0.001f;
+    const bool relief = ShadesRelief();
     const bool reveal =
         frameworkMotion_ &&
         ParamValue("Motion_Mode", static_cast<float>(framework::defaults::kMotionMode)) > 0.5f &&

@@ -23,6 +23,7 @@ public:
 
     bool HasFrameworkMotion() const override { return frameworkMotion_; }
     bool HasGenericInertia() const override { return genericInertia_; }
+    bool ShadesRelief() const override;
     int GetAutoMaterial() const override { return autoMaterial_; }
     const framework::FrameworkSettings& GetSettings() const override { return settings; }
     const std::string& GetPreText() const { return preText_; }
@@ -67,6 +68,7 @@ private:
 
     bool frameworkMotion_ = false;
     bool genericInertia_ = false;
+    bool relief_ = false;
     int autoMaterial_ = 0;
     std::string preText_;
     std::string stateText_;

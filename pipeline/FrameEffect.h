@@ -26,6 +26,8 @@ public:
 
     virtual bool HasFrameworkMotion() const = 0;
     virtual bool HasGenericInertia() const = 0;
+    // Whether this frame's values switch relief shading on in the main program.
+    virtual bool ShadesRelief() const = 0;
     virtual const framework::FrameworkSettings& GetSettings() const = 0;
     // The debris material the "Auto" option stands for.
     virtual int GetAutoMaterial() const = 0;
@@ -42,7 +44,7 @@ public:
     virtual std::string PreProgramText() const = 0;
     virtual std::string StateProgramText() const = 0;
     // Sends the SDK's standard uniforms and one uniform per parameter to `program`, which is in
-    // use and was compiled with the SDK header (the pre and state programs).
+    // use and declares them as the SDK header does (the pre, state and relief programs).
     virtual void SetHostUniforms(ffglex::FFGLShader& program) = 0;
 
     // With the main effect program in use and every framework input bound, just before the main

@@ -12,7 +12,7 @@ bool PingPongPair::Allocate(const Size& size, GLenum format) {
             }
             target.ClearToTransparent();
         }
-        if (!framebuffers_[side].Attach(targets_[side][0], targets_[side][1])) {
+        if (!framebuffers_[side].Attach({&targets_[side][0], &targets_[side][1]})) {
             Release();
             return false;
         }

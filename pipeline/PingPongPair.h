@@ -3,7 +3,7 @@
 // two histories can never fall out of step.
 #pragma once
 
-#include "framework/PairFramebuffer.h"
+#include "framework/MultiTargetFramebuffer.h"
 #include "framework/RenderTarget.h"
 #include "pipeline/FrameGeometry.h"
 #include "pipeline/PingPong.h"
@@ -22,7 +22,7 @@ public:
     const framework::RenderTarget& Current(int output) const { return targets_[current_][output]; }
     const framework::RenderTarget& Next(int output) const { return targets_[current_ ^ 1][output]; }
     // The framebuffer that draws both outputs of the next side.
-    const framework::PairFramebuffer& NextFramebuffer() const {
+    const framework::MultiTargetFramebuffer& NextFramebuffer() const {
         return framebuffers_[current_ ^ 1];
     }
     void Flip();
@@ -30,7 +30,7 @@ public:
 
 private:
     framework::RenderTarget targets_[2][2];  // [side][output]
-    framework::PairFramebuffer framebuffers_[2];
+    framework::MultiTargetFramebuffer framebuffers_[2];
     int current_ = 0;
     int warmUp_ = kWarmUpFrames;
 };
