@@ -1,7 +1,7 @@
 // One frame of the framework: checks the input, sizes the targets, runs the effect's own passes,
-// builds the analysis fields (stabilised input, mask, motion, physics), runs the effect's main
-// pass at the render scale and brings the result into the host framebuffer, directly or through
-// a scaled target and a blit.
+// builds the analysis fields (stabilised input, mask, motion, physics) and, when the frame shades
+// relief, the relief terms, runs the effect's main pass at the render scale and brings the result
+// into the host framebuffer, directly or through a scaled target and a blit.
 #pragma once
 
 #include <GL/glew.h>
