@@ -22,9 +22,13 @@ std::vector<MainVariant> compiledVariants(const MainVariant& full) {
     return {full};
 }
 
+bool shadesRelief(const MainVariant& full, const MainSwitchValues& values) {
+    return full.relief && values.studio3D > 0.001f;
+}
+
 MainVariant frameVariant(const MainVariant& full, const MainSwitchValues& values) {
     // The same tests on the same values as the main wrapper's.
-    const bool relief = full.relief && values.studio3D > 0.001f;
+    const bool relief = shadesRelief(full, values);
     const bool reveal = full.reveal && values.motionMode > 0.5f && values.motion > 0.001f;
     return relief || reveal ? full : leanVariant(full);
 }

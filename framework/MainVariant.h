@@ -34,6 +34,9 @@ struct MainSwitchValues {
     float motion;
 };
 
+// Whether a frame with these values shades relief: the main wrapper's own test of Studio_3D.
+bool shadesRelief(const MainVariant& full, const MainSwitchValues& values);
+
 // The variant a frame draws with: the lean one while the values switch both relief and reveal
 // off, else the full one. A shader does not skip a branch its uniforms switch off on every GPU (a
 // CPU rasteriser runs both sides), so a frame that uses neither block is cheaper without them.

@@ -9,6 +9,8 @@
 #include "glsl/fx_safe_math.h"
 #include "glsl/main_wrapper.h"
 #include "glsl/pre_wrapper.h"
+#include "glsl/relief_pass.h"
+#include "glsl/relief_pass_header.h"
 #include "glsl/relief_shading.h"
 #include "glsl/state_wrapper.h"
 
@@ -127,6 +129,10 @@ std::string assemblePreText(std::string_view body) {
 
 std::string assembleStateText(std::string_view body) {
     return assembleSideText("#define FX_STATE 1\n", body, glsl::state_wrapper);
+}
+
+std::string assembleReliefPassText() {
+    return assembleText(glsl::relief_pass_header, "", glsl::relief_pass);
 }
 
 }  // namespace framework

@@ -28,4 +28,8 @@ std::string assembleMainText(std::string_view body, const MainVariant& variant);
 std::string assemblePreText(std::string_view body);
 std::string assembleStateText(std::string_view body);
 
+// The relief pass: a complete fragment text for the framework's full-screen vertex program that
+// writes the colour-independent relief terms into three colour outputs.
+std::string assembleReliefPassText();
+
 }  // namespace framework

@@ -5,7 +5,7 @@ namespace framework {
 bool TargetPair::Allocate(int width, int height, GLenum format) {
     for (RenderTarget& target : outputs)
         if (!target.Allocate(width, height, format)) return false;
-    return framebuffer.Attach(outputs[0], outputs[1]);
+    return framebuffer.Attach({&outputs[0], &outputs[1]});
 }
 
 void TargetPair::Release() {

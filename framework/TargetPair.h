@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "framework/PairFramebuffer.h"
+#include "framework/MultiTargetFramebuffer.h"
 #include "framework/RenderTarget.h"
 
 namespace framework {
@@ -18,7 +18,7 @@ struct TargetPair {
     bool IsAllocated() const { return framebuffer.GetFBOID() != 0; }
 
     RenderTarget outputs[2];  // colour output 0 and 1
-    PairFramebuffer framebuffer;
+    MultiTargetFramebuffer framebuffer;
 };
 
 std::array<const RenderTarget*, 2> sideTargets(const TargetPair& side);

@@ -14,9 +14,9 @@ void main() {
     fxMainZav();
 #if FX_MAKE_3D
     if (Studio_3D > 0.001) {
-        // The lighting's saturation boost can lift colour above coverage: guard it again.
-        fragColor = safePM(
-            make3DPM(fragColor, uv0, Studio_3D * 0.9, Studio_3D * 0.6, Studio_3D * 0.7));
+        // The relief pass computed this frame's terms at field resolution. The lighting's
+        // saturation boost can lift colour above coverage: guard it again.
+        fragColor = safePM(fxReliefShade(fragColor, uv0, Studio_3D * 0.9, fxReliefTermsRead(uv0)));
     }
 #endif
 #if FX_MOTION_REVEAL

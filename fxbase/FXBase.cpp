@@ -72,13 +72,19 @@ FFResult FXBase::Init() {
     return mainReady && pipeline_.Init(*this) ? ffgl::kSuccess : ffgl::kFail;
 }
 
-void FXBase::ChooseMainProgram() {
+framework::MainSwitchValues FXBase::FrameSwitchValues() const {
     namespace defaults = framework::defaults;
-    frameVariant_ = framework::frameVariant(
-        fullVariant_,
-        {.studio3D = ParamValue("Studio_3D", defaults::kStudio3D),
-         .motionMode = ParamValue("Motion_Mode", static_cast<float>(defaults::kMotionMode)),
-         .motion = ParamValue("Motion", defaults::kMotion)});
+    return {.studio3D = ParamValue("Studio_3D", defaults::kStudio3D),
+            .motionMode = ParamValue("Motion_Mode", static_cast<float>(defaults::kMotionMode)),
+            .motion = ParamValue("Motion", defaults::kMotion)};
+}
+
+bool FXBase::ShadesRelief() const {
+    return framework::shadesRelief(fullVariant_, FrameSwitchValues());
+}
+
+void FXBase::ChooseMainProgram() {
+    frameVariant_ = framework::frameVariant(fullVariant_, FrameSwitchValues());
     // The process call has set the host's uniforms on the SDK's program, which is the full
     // variant's.
     ffglex::FFGLShader& program = GetMainShader();

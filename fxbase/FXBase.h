@@ -27,6 +27,7 @@ public:
 
     const framework::EffectDescription& GetDescription() const override { return description_; }
     bool HasFrameworkMotion() const override { return frameworkMotion_; }
+    bool ShadesRelief() const override;
     const framework::FrameworkSettings& GetSettings() const override { return settings; }
     const std::string& GetPreText() const { return preText_; }
     const std::string& GetStateText() const { return stateText_; }
@@ -70,6 +71,9 @@ protected:
     framework::FrameworkSettings settings;
 
 private:
+    // The parameter values with which the main wrapper switches its relief and reveal blocks.
+    framework::MainSwitchValues FrameSwitchValues() const;
+
     framework::EffectDescription description_;
     // Decided by the parameter table, not by the description: the framework registers the motion
     // parameters only when the effect did not register its own Motion_Sens before the setup.

@@ -29,6 +29,8 @@ public:
     virtual const framework::EffectDescription& GetDescription() const = 0;
     // Whether the framework registered the motion parameters and runs the motion analysis.
     virtual bool HasFrameworkMotion() const = 0;
+    // Whether this frame's values switch relief shading on in the main program.
+    virtual bool ShadesRelief() const = 0;
     virtual const framework::FrameworkSettings& GetSettings() const = 0;
 
     // The viewport the host gave at instantiation or its last resize.
@@ -43,7 +45,7 @@ public:
     virtual std::string PreProgramText() const = 0;
     virtual std::string StateProgramText() const = 0;
     // Sends the SDK's standard uniforms and one uniform per parameter to `program`, which is in
-    // use and was compiled with the SDK header (the pre and state programs).
+    // use and declares them as the SDK header does (the pre, state and relief programs).
     virtual void SetHostUniforms(ffglex::FFGLShader& program) = 0;
 
     // With the main effect program in use and every framework input bound, just before the main

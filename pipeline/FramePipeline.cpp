@@ -20,6 +20,7 @@ void FramePipeline::Clean() {
     history_.Release();
     pre_.Release();
     state_.Release();
+    relief_.Release();
     perfLog_.Release();
     timer_.ReleaseContext();
     debris_.Clean();
@@ -45,6 +46,7 @@ bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process,
     StabiliseInput(*frame, quad);
     timer_.Begin(PassSection::Fields);
     BuildFields(*frame, quad);
+    const ReliefTextures relief = DrawRelief(effect, *frame, quad);
     host_.ApplyViewport();
     effect.AfterFields();
 
@@ -58,7 +60,7 @@ bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process,
 
     timer_.Begin(PassSection::Main);
     const MainTarget target = ChooseMainTarget(*frame);
-    DrawMain(effect, *frame, target);
+    DrawMain(effect, *frame, target, relief);
     timer_.Begin(PassSection::Blit);
     Present(effect, target);
     timer_.Begin(PassSection::Debris);
@@ -115,6 +117,18 @@ void FramePipeline::BuildFields(const FrameContext& frame, const ffglex::FFGLScr
     runPhysicsField(programs_, fields_, physicsFieldInputs(frame), quad);
 }
 
+ReliefTextures FramePipeline::DrawRelief(FrameEffect& effect, const FrameContext& frame,
+                                         const ffglex::FFGLScreenQuad& quad) {
+    if (!effect.ShadesRelief()) return {};
+    const bool drawn = relief_.Run(effect, programs_,
+                                   {.field = frame.field,
+                                    .resolution = frame.settings.render,
+                                    .maskField = fields_.mask.Current().GetTextureID(),
+                                    .physicsField = fields_.PhysicsField().GetTextureID()},
+                                   quad);
+    return drawn ? relief_.Output() : ReliefTextures{};
+}
+
 void FramePipeline::CaptureHistoryFrames(const FrameContext& frame,
                                          const ffglex::FFGLScreenQuad& quad) {
     if (frame.options.captureFrames <= 0) return;
@@ -161,13 +175,14 @@ FramePipeline::MainTarget FramePipeline::ChooseMainTarget(const FrameContext& fr
 }
 
 void FramePipeline::DrawMain(FrameEffect& effect, const FrameContext& frame,
-                             const MainTarget& target) {
+                             const MainTarget& target, const ReliefTextures& relief) {
     MainPassInputs inputs =
         mainPassInputs(frame, fields_, target.size, bars_.advance(effect.GetBarPhase()),
                        stabiliser_.HistoryTexture());
     if (frame.options.captureFrames > 0) inputs.captures = history_.Frames(frame.hostTime);
     if (frame.options.statePass) inputs.state = state_.Output();
     if (frame.options.prePass) inputs.pre = pre_.Output();
+    inputs.relief = relief;
     if (!target.size) {
         drawMainPass(effect, inputs);
         return;

@@ -1,7 +1,7 @@
 // One frame of the framework: checks the input, sizes the targets, runs the effect's own passes,
-// builds the analysis fields (stabilised input, mask, motion, physics), runs the effect's main
-// pass at the render scale and brings the result into the host framebuffer, directly or through
-// a scaled target and a blit.
+// builds the analysis fields (stabilised input, mask, motion, physics) and, when the frame shades
+// relief, the relief terms, runs the effect's main pass at the render scale and brings the result
+// into the host framebuffer, directly or through a scaled target and a blit.
 #pragma once
 
 #include <GL/glew.h>
@@ -20,6 +20,7 @@
 #include "pipeline/PassTimer.h"
 #include "pipeline/PerfLog.h"
 #include "pipeline/PrePass.h"
+#include "pipeline/ReliefPass.h"
 #include "pipeline/StatePass.h"
 #include "sdk/FFGLTypes.h"
 #include "sdk/HostFrame.h"
@@ -60,12 +61,17 @@ private:
     std::optional<FrameContext> BeginFrame(FrameEffect& effect, const FFGLTextureStruct& input);
     void StabiliseInput(FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
     void BuildFields(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
+    // This frame's relief terms when the frame shades relief and the pass could draw them, else
+    // zeros.
+    ReliefTextures DrawRelief(FrameEffect& effect, const FrameContext& frame,
+                              const ffglex::FFGLScreenQuad& quad);
     // The optional passes an effect switched on, each in its own timer section.
     void CaptureHistoryFrames(const FrameContext& frame, const ffglex::FFGLScreenQuad& quad);
     void DrawPre(FrameEffect& effect, const FrameContext& frame);
     void DrawState(FrameEffect& effect, const FrameContext& frame);
     MainTarget ChooseMainTarget(const FrameContext& frame);
-    void DrawMain(FrameEffect& effect, const FrameContext& frame, const MainTarget& target);
+    void DrawMain(FrameEffect& effect, const FrameContext& frame, const MainTarget& target,
+                  const ReliefTextures& relief);
     // Brings a scaled main target into the host framebuffer.
     void Present(FrameEffect& effect, const MainTarget& target);
     // Stretches `texture` over the host framebuffer's saved viewport with the blit program.
@@ -79,6 +85,7 @@ private:
     CaptureHistory history_;
     PrePass pre_;
     StatePass state_;
+    ReliefPass relief_;
     BarCounter bars_;
     PassTimer& timer_ = PassTimer::Process();
     PerfLog perfLog_;

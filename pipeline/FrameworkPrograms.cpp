@@ -43,10 +43,11 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
          {&mask, &blur, &motion, &state, &pre, &captureCopy, &physicsSignal, &physics, &stabiliser,
-          &maskSmoothing, &inertiaLowPass, &blit, &motionHistory})
+          &maskSmoothing, &inertiaLowPass, &blit, &motionHistory, &relief})
         program->FreeGLResources();
     blitFailed = false;
     motionHistoryFailed = false;
+    reliefFailed = false;
 }
 
 }  // namespace pipeline

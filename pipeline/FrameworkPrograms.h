@@ -1,6 +1,6 @@
-// The framework's GL programs. The analysis programs are compiled at GL initialisation; the blit
-// and the motion history programs on first use, each with a failure latch so that a program that
-// failed to compile is not tried again until Clean.
+// The framework's GL programs. The analysis programs are compiled at GL initialisation; the blit,
+// the motion history and the relief programs on first use, each with a failure latch so that a
+// program that failed to compile is not tried again until Clean.
 #pragma once
 
 #include <string_view>
@@ -24,9 +24,10 @@ struct FrameworkPrograms {
     void Free();
 
     ffglex::FFGLShader mask, blur, motion, state, pre, captureCopy, physicsSignal, physics,
-        stabiliser, maskSmoothing, inertiaLowPass, blit, motionHistory;
+        stabiliser, maskSmoothing, inertiaLowPass, blit, motionHistory, relief;
     bool blitFailed = false;
     bool motionHistoryFailed = false;
+    bool reliefFailed = false;
 };
 
 }  // namespace pipeline

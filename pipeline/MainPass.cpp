@@ -29,6 +29,11 @@ void bindInputs(ffglex::ScopedTextureUnits& textures, const FrameEffect& effect,
             textures.Bind(echoUnit(i), in.captures.textures[static_cast<size_t>(i)]);
     if (in.state.memory.texture != 0) textures.Bind(units::kState, in.state.memory.texture);
     if (in.pre.texture != 0) textures.Bind(units::kPre, in.pre.texture);
+    if (in.relief[0] != 0) {
+        textures.Bind(units::kReliefLight, in.relief[0]);
+        textures.Bind(units::kReliefTube, in.relief[1]);
+        textures.Bind(units::kReliefEdge, in.relief[2]);
+    }
 }
 
 // Points the program's samplers at those units and sets the framework's uniforms.
@@ -62,6 +67,14 @@ void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect
     if (in.pre.texture != 0) {
         program.Set("preTex", static_cast<int>(units::kPre));
         program.Set("preTexel", in.pre.texel.x, in.pre.texel.y);
+    }
+    if (in.relief[0] != 0) {
+        program.Set("reliefLight", static_cast<int>(units::kReliefLight));
+        program.Set("reliefTube", static_cast<int>(units::kReliefTube));
+        program.Set("reliefEdge", static_cast<int>(units::kReliefEdge));
+    } else {
+        // Nothing to shade with: the host's value is sent again with the next frame.
+        program.Set("Studio_3D", 0.0f);
     }
 }
 

@@ -1,6 +1,7 @@
 // The effect's main pass: binds every field on its texture unit, sets the framework's uniforms on
 // the main effect program, lets the effect bind its own inputs, and draws the full-screen quad
-// into whatever framebuffer and viewport the caller chose.
+// into whatever framebuffer and viewport the caller chose. Without this frame's relief terms the
+// program's relief shading is switched off for the draw.
 #pragma once
 
 #include <GL/glew.h>
@@ -11,6 +12,7 @@
 #include "pipeline/FrameEffect.h"
 #include "pipeline/FrameGeometry.h"
 #include "pipeline/FrameInput.h"
+#include "pipeline/ReliefPass.h"
 #include "pipeline/SampledTexture.h"
 #include "pipeline/StatePass.h"
 
@@ -29,6 +31,7 @@ struct MainPassInputs {
     CapturedFrames captures{};  // count 0 without capture history
     StateFrame state{};         // no texture without state targets
     SampledTexture pre{};       // no texture without a pre target
+    ReliefTextures relief{};    // zeros unless the relief pass drew this frame
 };
 
 void drawMainPass(FrameEffect& effect, const MainPassInputs& in);

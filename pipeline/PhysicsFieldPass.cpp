@@ -38,7 +38,7 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
         physics.Set("dt", in.step);
         physics.Set("warm", fields.physics.Warm());
         physics.Set("inertia", in.inertia);
-        const framework::PairFramebuffer& next = fields.physics.Next().framebuffer;
+        const framework::MultiTargetFramebuffer& next = fields.physics.Next().framebuffer;
         ffglex::ScopedFBOBinding target(next.GetFBOID());
         glViewport(0, 0, next.GetWidth(), next.GetHeight());
         quad.Draw();

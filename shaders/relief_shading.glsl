@@ -45,22 +45,27 @@ vec3 vol3D(vec3 col, vec2 uv, float amt) {
 
 vec4 vol3DPM(vec4 pm, vec2 uv, float amt) { return vec4(vol3D(fxStraight(pm), uv, amt) * pm.a, pm.a); }
 
-// A glossy tube along the wide-blur level cb of the subject's outline.
-vec4 rimTube3(vec2 uv, float width, vec3 c0, vec3 c1, vec3 hi, float gloss, float inset,
-              float lumpy) {
+// Shape of a glossy tube along the wide-blur level cb of the subject's outline: (slope x, slope y,
+// profile coordinate w, lumps nz). The tube covers the pixel where w > 0; the terms go on smoothly
+// beyond, so that a filtered read across the tube's border stays right.
+vec4 fxTubeShape(vec2 uv, float width, float inset, float lumpy) {
     if (width <= 0.001) return vec4(0.0);
     float hw = 0.05 + 0.14 * width;
     float cb = 0.5 + 0.2 * inset;
     vec2 pp = uv * vec2(ASPECT(), 1.0);
     float nz = (fbm2(7.0 * pp + vec2(0.0, 0.1 * time)) - 0.5) * lumpy * 1.2;
-    float b = field(uv).b;
-    float w = 1.0 - abs(b - cb) / hw + nz;
-    if (w <= 0.0) return vec4(0.0);
+    float w = 1.0 - abs(field(uv).b - cb) / hw + nz;
     vec2 e = fieldTexel * 1.5;
     float wx = abs(field(uv + vec2(e.x, 0.0)).b - cb) - abs(field(uv - vec2(e.x, 0.0)).b - cb);
     float wy = abs(field(uv + vec2(0.0, e.y)).b - cb) - abs(field(uv - vec2(0.0, e.y)).b - cb);
+    return vec4(vec2(wx, wy) / hw * 5.0, w, nz);
+}
+
+// The tube's premultiplied colour from its shape, between the colours c0 and c1 with highlight hi.
+vec4 fxTubeColour(vec4 shape, vec3 c0, vec3 c1, vec3 hi, float gloss) {
+    float w = shape.z;
     float prof = sqrt(clamp(w, 0.0, 1.0));
-    vec3 N = normalize(vec3(vec2(wx, wy) / hw * 5.0 / max(prof, 0.2) + 0.6 * vec2(nz), 1.0));
+    vec3 N = normalize(vec3(shape.xy / max(prof, 0.2) + 0.6 * vec2(shape.w), 1.0));
     vec3 Ld = normalize(vec3(-0.4, 0.6, 0.7));
     float df = max(dot(N, Ld), 0.0);
     float sp = pow(max(dot(reflect(-Ld, N), vec3(0.0, 0.0, 1.0)), 0.0), 20.0 + 60.0 * gloss);
@@ -70,17 +75,53 @@ vec4 rimTube3(vec2 uv, float width, vec3 c0, vec3 c1, vec3 hi, float gloss, floa
     return vec4(col * al, al);
 }
 
-// The lit figure of the effect output fx, its rim tube and its drop shadow (premultiplied).
-vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
+// A glossy tube along the wide-blur level cb of the subject's outline.
+vec4 rimTube3(vec2 uv, float width, vec3 c0, vec3 c1, vec3 hi, float gloss, float inset,
+              float lumpy) {
+    return fxTubeColour(fxTubeShape(uv, width, inset, lumpy), c0, c1, hi, gloss);
+}
+
+// What make3DPM reads of the fields at a position, before any light. All of it follows the smooth
+// fields, so it can be computed on a coarser grid and read back filtered; the lighting, whose
+// highlights are far sharper than the fields, runs on what is read back.
+struct FxReliefTerms {
+    vec2 slope;    // the body's height gradient, before the relief amount scales it
+    vec2 bodyVel;  // the body velocity the key light swings against
+    float ao;      // occlusion, darkening the creases near the outline
+    vec4 tube;     // the rim tube's shape (fxTubeShape)
+    float shadow;  // the drop shadow's alpha before the figure covers it
+    vec2 inward;   // where, relative to the position, the tube takes the source's colour
+};
+
+FxReliefTerms fxReliefTerms(vec2 uv, float edge, float shadow) {
     FxRelief r = fxReliefAt(uv);
-    vec3 N = normalize(vec3(-(7.5 * r.gB + 2.2 * r.gL) * relief, 1.0));
+    FxReliefTerms t;
+    t.slope = 7.5 * r.gB + 2.2 * r.gL;
+    t.bodyVel = bodyVel(uv);
+    t.ao = mix(0.55, 1.0, smoothstep(0.45, 0.92, r.F.b));
+    t.tube = fxTubeShape(uv, edge, 0.35, 0.55);
+
+    // Soft and contact shadow falling down and to the right, away from the key light.
+    float sh = 0.55 * smoothstep(0.05, 0.55, field(uv - vec2(0.02, -0.032)).b) +
+               0.35 * smoothstep(0.3, 0.6, field(uv - vec2(0.004, -0.006)).b);
+    t.shadow = clamp(sh * shadow, 0.0, 0.9);
+
+    vec2 g = fieldGrad(uv, 2);
+    t.inward = length(g) > 1e-3 ? normalize(g) * 0.015 : vec2(0.0);
+    return t;
+}
+
+// Lights the effect output fx at uv with terms of fxReliefTerms: the lit figure, its rim tube in
+// the effect's own material and the drop shadow (premultiplied).
+vec4 fxReliefShade(vec4 fx, vec2 uv, float relief, FxReliefTerms t) {
+    vec3 N = normalize(vec3(-t.slope * relief, 1.0));
 
     vec3 c = fxStraight(fx);
     float cm = max(c.r, max(c.g, c.b));
     vec3 hueC = cm > 1e-3 ? c / cm : vec3(1.0);
 
     // Warm key light swinging against the body's motion, a back light and a soft fill.
-    vec2 bv = bodyVel(uv) * 1.6;
+    vec2 bv = t.bodyVel * 1.6;
     vec3 V = vec3(0.0, 0.0, 1.0);
     vec3 Lk = normalize(vec3(-0.45 - 0.5 * bv.x, 0.62 - 0.5 * bv.y, 0.62));
     vec3 Lr = normalize(vec3(0.75, 0.25, -0.35));
@@ -93,9 +134,8 @@ vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
     vec3 Hk = normalize(Lk + V);
     float coat = pow(max(dot(N, Hk), 0.0), 110.0);
     float broad = pow(max(dot(N, Hk), 0.0), 14.0);
-    float ao = mix(0.55, 1.0, smoothstep(0.45, 0.92, r.F.b));
 
-    vec3 lit = c * (vec3(1.0, 0.96, 0.9) * dk + vec3(0.75, 0.85, 1.0) * df * 0.28 + 0.4) * ao +
+    vec3 lit = c * (vec3(1.0, 0.96, 0.9) * dk + vec3(0.75, 0.85, 1.0) * df * 0.28 + 0.4) * t.ao +
                vec3(1.0, 0.97, 0.92) * (0.95 * coat + 0.18 * broad) +
                mix(vec3(0.65, 0.8, 1.0), hueC, 0.65) * fres * wrapR * 0.9;
     lit = 1.0 - exp(-1.7 * lit);
@@ -103,16 +143,40 @@ vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
     lit = y + 1.18 * (lit - y);
     vec4 figure = vec4(mix(c, lit, clamp(1.1 * relief, 0.0, 1.0)) * fx.a, fx.a);
 
-    // Rim tube in the effect's own material, tinted from just inside the outline.
-    vec2 g = fieldGrad(uv, 2);
-    vec2 inw = length(g) > 1e-3 ? normalize(g) * 0.015 : vec2(0.0);
-    vec4 s4 = srcPM(uv + inw);
+    // The tube is tinted from just inside the outline where the effect leaves it uncovered.
+    vec4 s4 = srcPM(uv + t.inward);
     vec3 tint = fx.a > 0.25 ? c : (s4.a > 1e-3 ? s4.rgb / s4.a : vec3(0.6));
-    vec4 rim = rimTube3(uv, edge, 0.3 * tint, 1.15 * tint + 0.05, vec3(1.0), 0.9, 0.35, 0.55);
+    vec4 rim = fxTubeColour(t.tube, 0.3 * tint, 1.15 * tint + 0.05, vec3(1.0), 0.9);
     vec4 res = over(rim, figure);
+    return over(res, vec4(0.0, 0.0, 0.0, t.shadow * (1.0 - res.a)));
+}
 
-    // Soft and contact shadow falling down and to the right, away from the key light.
-    float sh = 0.55 * smoothstep(0.05, 0.55, field(uv - vec2(0.02, -0.032)).b) +
-               0.35 * smoothstep(0.3, 0.6, field(uv - vec2(0.004, -0.006)).b);
-    return over(res, vec4(0.0, 0.0, 0.0, clamp(sh * shadow, 0.0, 0.9) * (1.0 - res.a)));
+// The lit figure of the effect output fx, its rim tube and its drop shadow (premultiplied).
+vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
+    return fxReliefShade(fx, uv, relief, fxReliefTerms(uv, edge, shadow));
+}
+
+// The relief terms packed into three colour targets by the relief pass, and read back filtered.
+uniform sampler2D reliefLight;
+uniform sampler2D reliefTube;
+uniform sampler2D reliefEdge;
+
+void fxPackRelief(FxReliefTerms t, out vec4 light, out vec4 tube, out vec4 edge) {
+    light = vec4(t.slope, t.bodyVel);
+    tube = t.tube;
+    edge = vec4(t.ao, t.shadow, t.inward);
+}
+
+FxReliefTerms fxReliefTermsRead(vec2 uv) {
+    vec2 q = clamp(uv, 0.0, 1.0);
+    vec4 light = texture(reliefLight, q);
+    vec4 edge = texture(reliefEdge, q);
+    FxReliefTerms t;
+    t.slope = light.rg;
+    t.bodyVel = light.ba;
+    t.ao = edge.r;
+    t.tube = texture(reliefTube, q);
+    t.shadow = edge.g;
+    t.inward = edge.ba;
+    return t;
 }

@@ -117,6 +117,7 @@ void PassBenchmark::stop() {
     fields_.Release();
     stabiliser_.Release();
     revealingStabiliser_.Release();
+    relief_.Release();
     input_.release();
     output_.Release();
     copy_.release();
@@ -153,6 +154,7 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add(passes, "physics field (2 draws)", field, !lowPass, [&] { runPhysicsField(false); });
     if (effect_.GetDescription().genericInertia)
         add(passes, "physics + inertia low-pass", field, lowPass, [&] { runPhysicsField(true); });
+    add(passes, "relief terms", field, effect_.ShadesRelief(), [&] { runReliefTerms(); });
     add(passes, "main pass", render, true, [&] { drawMain(output_.GetFBOID()); });
     add(passes, "main pass, Studio_3D 1", render, false, [&] { drawMainWithRelief(); });
     const bool debrisInFrame = settings.debris.active;
@@ -228,22 +230,38 @@ void PassBenchmark::drawMain(GLuint framebuffer) {
         context_, fields_,
         render == outputSize_ ? std::nullopt : std::optional<pipeline::Size>(render),
         FrameBenchmark::frameTime(frame_).barPhase, reveal);
+    if (effect_.ShadesRelief()) inputs.relief = relief_.Output();
     pipeline::drawMainPass(effect_, inputs);
 }
 
-void PassBenchmark::drawMainWithRelief() {
+void PassBenchmark::withRelief(float value, const std::function<void()>& work) {
     const std::shared_ptr<ffglqs::Param> relief = effect_.GetParam("Studio_3D");
     const float before = relief ? relief->GetValue() : 0.0f;
-    const auto send = [&](float value) {
+    const auto send = [&](float sent) {
         if (!relief) return;
-        relief->SetValue(value);
+        relief->SetValue(sent);
         effect_.ChooseMainProgram();
         ffglex::ScopedShaderBinding bind(effect_.GetMainShader().GetGLID());
         effect_.SetParamUniforms(effect_.GetMainShader());
     };
-    send(1.0f);
-    drawMain(output_.GetFBOID());
+    send(value);
+    work();
     send(before);
+}
+
+void PassBenchmark::runReliefTerms() {
+    withRelief(1.0f, [&] {
+        relief_.Run(effect_, programs_,
+                    {.field = fields_.GetSize(),
+                     .resolution = context_.settings.render,
+                     .maskField = fields_.mask.Current().GetTextureID(),
+                     .physicsField = fields_.PhysicsField().GetTextureID()},
+                    effect_.GetScreenQuad());
+    });
+}
+
+void PassBenchmark::drawMainWithRelief() {
+    withRelief(1.0f, [&] { drawMain(output_.GetFBOID()); });
 }
 
 float PassBenchmark::debrisAspect() const {

@@ -24,6 +24,7 @@
 #include "pipeline/FrameworkPrograms.h"
 #include "pipeline/InputStabiliser.h"
 #include "pipeline/PassInputs.h"
+#include "pipeline/ReliefPass.h"
 #include "runner/bench/GpuTimer.h"
 #include "runner/bench/TextureCopyPass.h"
 #include "runner/host/HostTexture.h"
@@ -78,9 +79,11 @@ private:
     // The main pass into `framebuffer`, which covers the render size; split into `tiles` when
     // given.
     void drawMain(GLuint framebuffer);
-    // Marks the tiles the generic inertia cannot move this frame; false when it cannot.
-    // The main pass with Studio_3D at 1 for the draw, set back afterwards.
+    // The relief terms and the main pass with Studio_3D at 1, set back afterwards.
+    void runReliefTerms();
     void drawMainWithRelief();
+    // Runs `work` with Studio_3D at `value` on the effect and its main program.
+    void withRelief(float value, const std::function<void()>& work);
     // Width over height of the debris source.
     float debrisAspect() const;
     void runDebrisSimulation();
@@ -106,6 +109,7 @@ private:
     // One stabiliser without and one with the motion history, each with its own history.
     pipeline::InputStabiliser stabiliser_;
     pipeline::InputStabiliser revealingStabiliser_;
+    pipeline::ReliefPass relief_;
     HostTexture input_;
     framework::RenderTarget output_;
     TextureCopyPass copy_;

@@ -11,6 +11,7 @@
 #include "sdk/ShaderText.h"
 #include "tests/gl/CpuShading.h"
 #include "tests/gl/GLTestFixture.h"
+#include "tests/gl/ReliefReference.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using gltest::Pixel;
 using gltest::Target;
 
 struct Look {
-    float hue = 0.6f, tint = 0, mix = 1, hits = 0, beatClock = 0, scope = 0;
+    float hue = 0.6f, tint = 0, mix = 1, hits = 0, beatClock = 0, scope = 0, studio3D = 0;
 };
 
 // The look of one pixel: input and echo texels, the pixel's position in P space.
@@ -101,7 +102,12 @@ protected:
             setFloat(program_, "Luma_Key", 0.12f);
             // Inertia on over a still body: the wrapper reads the field and must not move anything.
             setFloat(program_, "Inertia", 1);
-            setFloat(program_, "Studio_3D", 0);
+            setFloat(program_, "Studio_3D", look.studio3D);
+            if (relief_[0] != nullptr) {
+                bindTexture(program_, "reliefLight", 7, relief_[0]->texture());
+                bindTexture(program_, "reliefTube", 13, relief_[1]->texture());
+                bindTexture(program_, "reliefEdge", 14, relief_[2]->texture());
+            }
             setFloat(program_, "Motion_Mode", 0);
             setFloat(program_, "Motion", 1);
         });
@@ -109,6 +115,8 @@ protected:
     }
 
     GLuint program_ = 0;
+    // The relief pass's targets, when a test shades relief.
+    std::array<const Target*, 3> relief_{};
 };
 
 TEST(LookShaderModelTest, HueOfTheTrailMatchesTheColourWheel) {
@@ -217,6 +225,60 @@ TEST_F(LookShaderTest, FlashCellsLightOnTheBeatOverTheSubject) {
         // The chosen beats light cells on and off the subject, or the rows would show nothing.
         EXPECT_GT(litOnSubject, 0);
         EXPECT_GT(litOffSubject, 0);
+    }
+}
+
+TEST_F(LookShaderTest, ReliefLightsTheLookWithTheTermsOfThePass) {
+    // Opaque, half and faint subject pixels and an empty one, each beside a differently coloured
+    // one: the rim tube of a pixel the look leaves nearly uncovered takes the colour 0.25 uv to the
+    // right, the next texel (or the edge texel at the right border).
+    const std::vector<Pixel> inputs = {
+        {0.8f, 0.4f, 0.2f, 1},
+        {0.1f, 0.3f, 0.2f, 0.5f},
+        {0.02f, 0.01f, 0.05f, 0.1f},
+        {0.6f, 0.6f, 0.2f, 1},
+        {0, 0, 0, 0},
+        {0.2f, 0.5f, 0.9f, 1},
+        {0.3f, 0.1f, 0.1f, 0.3f},
+        {0, 0, 0, 0},
+    };
+    Target input(4, 2), echo(4, 2, GL_RGBA16F);
+    input.upload(inputs);
+    echo.upload(std::vector<Pixel>(8, {0, 0, 0, 0}));
+    gltest::ReliefTerms terms;
+    // A slope that tilts the body towards the key light, which the body's motion swings; a tube
+    // border (partial coverage) with its lumps.
+    terms.slope = {-0.4, 0.5};
+    terms.bodyVel = {0.1, -0.05};
+    terms.ao = 0.8;
+    terms.tube = {0.4, -0.3, 0.08, 0.05};
+    terms.shadow = 0.5;
+    terms.inward = {0.25, 0};
+    const auto f = [](double v) { return static_cast<float>(v); };
+    Target light(2, 2), tube(2, 2), edge(2, 2);
+    light.upload(std::vector<Pixel>(
+        4, {f(terms.slope[0]), f(terms.slope[1]), f(terms.bodyVel[0]), f(terms.bodyVel[1])}));
+    tube.upload(std::vector<Pixel>(
+        4, {f(terms.tube[0]), f(terms.tube[1]), f(terms.tube[2]), f(terms.tube[3])}));
+    edge.upload(std::vector<Pixel>(
+        4, {f(terms.ao), f(terms.shadow), f(terms.inward[0]), f(terms.inward[1])}));
+    relief_ = {&light, &tube, &edge};
+
+    for (const float studio3D : {1.0f, 0.4f}) {
+        SCOPED_TRACE(testing::Message() << "Studio_3D " << studio3D);
+        Look l;
+        l.studio3D = studio3D;
+        const std::vector<Pixel> out = drawLook(input, echo, l);
+        for (int k = 0; k < 8; ++k) {
+            const int i = k % 4, j = k / 4;
+            const auto [px, py] = pOfTexel(i, j, 4, 2);
+            const size_t t = static_cast<size_t>(k);
+            const Pixel fx = lookPixel(inputs[t], {0, 0, 0, 0}, px, py, l);
+            const Pixel source = inputs[static_cast<size_t>(j * 4 + std::min(i + 1, 3))];
+            EXPECT_PIXEL_NEAR(
+                out[t], cpu::safePM(gltest::reliefShade(fx, terms, source, studio3D * 0.9)), 2e-3f)
+                << "texel " << k;
+        }
     }
 }
 

@@ -31,6 +31,8 @@
 #include "glsl/physics_signal_frag.h"
 #include "glsl/pre_wrapper.h"
 #include "glsl/pulsetrail_body.h"
+#include "glsl/relief_pass.h"
+#include "glsl/relief_pass_header.h"
 #include "glsl/relief_shading.h"
 #include "glsl/stabiliser_frag.h"
 #include "glsl/state_wrapper.h"
@@ -44,6 +46,7 @@ namespace {
 constexpr const char* kPulsetrailMain = "Pulsetrail main";
 constexpr const char* kPassPre = "pass effect pre";
 constexpr const char* kPassState = "pass effect state";
+constexpr const char* kReliefPass = "relief pass";
 
 // One embedded .glsl file: a complete program text of its own, or a fragment of the library that
 // is only valid inside an assembled program and is checked there.
@@ -61,6 +64,8 @@ const FixedText kFixedTexts[] = {
     {"framework/main_wrapper.glsl", glsl::main_wrapper, "frag", kPulsetrailMain},
     {"framework/pre_wrapper.glsl", glsl::pre_wrapper, "frag", kPassPre},
     {"framework/state_wrapper.glsl", glsl::state_wrapper, "frag", kPassState},
+    {"framework/relief_pass.glsl", glsl::relief_pass, "frag", kReliefPass},
+    {"framework/relief_pass_header.glsl", glsl::relief_pass_header, "frag", kReliefPass},
     {"pipeline/blit.frag.glsl", glsl::blit_frag, "frag", nullptr},
     {"pipeline/blur.frag.glsl", glsl::blur_frag, "frag", nullptr},
     {"pipeline/echo_copy.frag.glsl", glsl::echo_copy_frag, "frag", nullptr},
@@ -119,6 +124,7 @@ std::vector<ProgramText> compiledPrograms() {
         {"pass effect main", passes.WithFragmentHeader(passes.GetMainText()), "frag"},
         {kPassPre, passes.PreProgramText(), "frag"},
         {kPassState, passes.StateProgramText(), "frag"},
+        {kReliefPass, framework::assembleReliefPassText(), "frag"},
         // The other side of every switch of the main wrapper and the library.
         {"Pulsetrail body without switches",
          ffglqs::withFragmentHeader(testparams::pulsetrailParameterNames(),
