@@ -5,7 +5,6 @@
 #include "glsl/blur_frag.h"
 #include "glsl/echo_copy_frag.h"
 #include "glsl/fullscreen_vert.h"
-#include "glsl/inertia_lowpass_frag.h"
 #include "glsl/mask_frag.h"
 #include "glsl/mask_smooth_frag.h"
 #include "glsl/motion_frag.h"
@@ -29,7 +28,7 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            physics.Compile(vertex, glsl::physics_frag) &&
            stabiliser.Compile(vertex, glsl::stabiliser_frag) &&
            maskSmoothing.Compile(vertex, glsl::mask_smooth_frag) &&
-           (!switches.genericInertia || inertiaLowPass.Compile(vertex, glsl::inertia_lowpass_frag));
+           (!switches.genericInertia || inertiaLowPass.Compile());
 }
 
 bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
@@ -43,8 +42,9 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
          {&mask, &blur, &motion, &state, &pre, &captureCopy, &physicsSignal, &physics, &stabiliser,
-          &maskSmoothing, &inertiaLowPass, &blit, &motionHistory, &relief})
+          &maskSmoothing, &blit, &motionHistory, &relief})
         program->FreeGLResources();
+    inertiaLowPass.Free();
     blitFailed = false;
     motionHistoryFailed = false;
     reliefFailed = false;

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "pipeline/InertiaLowPass.h"
 #include "sdk/FFGLShader.h"
 
 namespace pipeline {
@@ -24,7 +25,8 @@ struct FrameworkPrograms {
     void Free();
 
     ffglex::FFGLShader mask, blur, motion, state, pre, captureCopy, physicsSignal, physics,
-        stabiliser, maskSmoothing, inertiaLowPass, blit, motionHistory, relief;
+        stabiliser, maskSmoothing, blit, motionHistory, relief;
+    InertiaLowPass inertiaLowPass;
     bool blitFailed = false;
     bool motionHistoryFailed = false;
     bool reliefFailed = false;

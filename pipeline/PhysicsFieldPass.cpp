@@ -46,8 +46,7 @@ void runPhysicsField(FrameworkPrograms& programs, FieldSet& fields, const Physic
     fields.physics.Flip();
 
     if (in.lowPass && fields.inertia.IsAllocated() && fields.inertiaScratch.IsAllocated())
-        runInertiaLowPass(
-            programs.inertiaLowPass,
+        programs.inertiaLowPass.Run(
             {fields.PhysicsField().GetTextureID(), &fields.inertiaScratch, &fields.inertia}, quad);
 }
 

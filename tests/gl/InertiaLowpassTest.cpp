@@ -5,8 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "glsl/fullscreen_vert.h"
-#include "glsl/inertia_lowpass_frag.h"
 #include "pipeline/InertiaKernel.h"
 #include "pipeline/InertiaLowPass.h"
 #include "tests/gl/CpuImage.h"
@@ -73,22 +71,23 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         ASSERT_TRUE(quad_.Initialise());
-        ASSERT_TRUE(program_.Compile(glsl::fullscreen_vert, glsl::inertia_lowpass_frag));
+        ASSERT_TRUE(lowPass_.Compile());
     }
     void TearDown() override {
-        program_.FreeGLResources();
+        lowPass_.Free();
         quad_.Release();
         GLTest::TearDown();
     }
 
     ffglex::FFGLScreenQuad quad_;
-    ffglex::FFGLShader program_;
+    pipeline::InertiaLowPass lowPass_;
 };
 
 TEST_F(InertiaLowpassTest, MatchesTheKernelTexelByTexel) {
     // Velocities in rg must not leak into the result. Displacement noise from texel to texel, a
     // strong patch whose texels the limit shortens, and a faint one at rest; fields whose sides
-    // do and do not divide into whole blocks, with an odd and an even reach.
+    // do and do not divide into whole blocks, with an odd and an even reach; the tap count goes
+    // from one to two and back, so the smoothing program is rebuilt for each.
     for (const auto& [width, height] : {std::pair{50, 27}, std::pair{30, 150}, std::pair{64, 36}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         const CpuImage physics = CpuImage::generate(width, height, [&](int x, int y) {
@@ -103,7 +102,7 @@ TEST_F(InertiaLowpassTest, MatchesTheKernelTexelByTexel) {
         framework::RenderTarget scratch, out;
         ASSERT_TRUE(scratch.Allocate(reduced.width, reduced.height, GL_RGBA16F));
         ASSERT_TRUE(out.Allocate(reduced.width, reduced.height, GL_RGBA16F));
-        pipeline::runInertiaLowPass(program_, {source.texture(), &scratch, &out}, quad_);
+        lowPass_.Run({source.texture(), &scratch, &out}, quad_);
         expectImageNear(readTarget(out), lowpassReference(physics), 2e-4f);
         scratch.Release();
         out.Release();

@@ -21,7 +21,8 @@
 #include "glsl/fragment_header.h"
 #include "glsl/fullscreen_vert.h"
 #include "glsl/fx_safe_math.h"
-#include "glsl/inertia_lowpass_frag.h"
+#include "glsl/inertia_reduce_frag.h"
+#include "glsl/inertia_smooth_frag.h"
 #include "glsl/main_wrapper.h"
 #include "glsl/mask_frag.h"
 #include "glsl/mask_smooth_frag.h"
@@ -36,6 +37,8 @@
 #include "glsl/relief_shading.h"
 #include "glsl/stabiliser_frag.h"
 #include "glsl/state_wrapper.h"
+#include "pipeline/InertiaKernel.h"
+#include "pipeline/InertiaLowPass.h"
 #include "sdk/ShaderText.h"
 #include "tests/ParameterTable.h"
 #include "tests/unit/GlslangCheck.h"
@@ -47,6 +50,8 @@ constexpr const char* kPulsetrailMain = "Pulsetrail main";
 constexpr const char* kPassPre = "pass effect pre";
 constexpr const char* kPassState = "pass effect state";
 constexpr const char* kReliefPass = "relief pass";
+constexpr const char* kInertiaReduce = "inertia reduction";
+constexpr const char* kInertiaSmooth = "inertia smoothing, one tap";
 
 // One embedded .glsl file: a complete program text of its own, or a fragment of the library that
 // is only valid inside an assembled program and is checked there.
@@ -69,7 +74,8 @@ const FixedText kFixedTexts[] = {
     {"pipeline/blit.frag.glsl", glsl::blit_frag, "frag", nullptr},
     {"pipeline/blur.frag.glsl", glsl::blur_frag, "frag", nullptr},
     {"pipeline/echo_copy.frag.glsl", glsl::echo_copy_frag, "frag", nullptr},
-    {"pipeline/inertia_lowpass.frag.glsl", glsl::inertia_lowpass_frag, "frag", nullptr},
+    {"pipeline/inertia_reduce.frag.glsl", glsl::inertia_reduce_frag, "frag", kInertiaReduce},
+    {"pipeline/inertia_smooth.frag.glsl", glsl::inertia_smooth_frag, "frag", kInertiaSmooth},
     {"pipeline/mask.frag.glsl", glsl::mask_frag, "frag", nullptr},
     {"pipeline/mask_smooth.frag.glsl", glsl::mask_smooth_frag, "frag", nullptr},
     {"pipeline/motion.frag.glsl", glsl::motion_frag, "frag", nullptr},
@@ -130,6 +136,11 @@ std::vector<ProgramText> compiledPrograms() {
          ffglqs::withFragmentHeader(testparams::pulsetrailParameterNames(),
                                     framework::assembleMainText(glsl::pulsetrail_body, {})),
          "frag"},
+        // The inertia programs with their constants; the smoothing at both ends of its range.
+        {kInertiaReduce, pipeline::InertiaLowPass::ReduceText(), "frag"},
+        {kInertiaSmooth, pipeline::InertiaLowPass::SmoothText(1), "frag"},
+        {"inertia smoothing, most taps",
+         pipeline::InertiaLowPass::SmoothText(pipeline::InertiaKernel::kMaxTaps), "frag"},
     };
     // Every main variant the renderer compiles besides the full one.
     for (const framework::MainVariant& variant : pulsetrail.CompiledVariants())
