@@ -9,6 +9,9 @@ Used to check that a rewrite renders the same pictures:
     scripts/compare-frames.py before/ after/
 prints, per frame and over all, the largest difference in 1/255 steps and the shares of
 channels that differ at all and by more than --limit; exits 1 when any frame differs by more than --limit (default 2).
+With --stats it also prints, per frame and the worst over all, the mean absolute difference of the
+channels and the 99.5th percentile of the per-pixel difference (a pixel's largest channel
+difference), both in 1/255 steps.
 PAM frames (pulsetrail_frames) hold the plugin's premultiplied values as they are.
 """
 import argparse
@@ -80,16 +83,36 @@ def read_frame(path):
     return read_pam(path) if path.endswith(".pam") else read_png(path)
 
 
+def difference_stats(a, b, channels):
+    """Mean absolute channel difference, and the 99.5th percentile of the pixels' largest channel
+    difference."""
+    diffs = [abs(x - y) for x, y in zip(a, b)]
+    per_pixel = [max(diffs[i:i + channels]) for i in range(0, len(diffs), channels)]
+    counts = [0] * 256
+    for d in per_pixel:
+        counts[d] += 1
+    rank, seen, p995 = 0.995 * len(per_pixel), 0, 0
+    for value, count in enumerate(counts):
+        seen += count
+        if seen >= rank:
+            p995 = value
+            break
+    return sum(diffs) / max(len(diffs), 1), p995
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("before")
     parser.add_argument("after")
     parser.add_argument("--limit", type=int, default=2, help="largest allowed difference, /255")
+    parser.add_argument("--stats", action="store_true",
+                        help="also the mean and the 99.5th percentile of the differences")
     args = parser.parse_args()
     names = sorted(n for n in os.listdir(args.before) if n.endswith((".png", ".pam")))
     if not names:
         sys.exit(f"no PNG or PAM frames in {args.before}")
     worst, differing, over, total = 0, 0, 0, 0
+    worst_mean, worst_p995 = 0.0, 0
     for name in names:
         wa, ha, a = read_frame(os.path.join(args.before, name))
         wb, hb, b = read_frame(os.path.join(args.after, name))
@@ -100,10 +123,17 @@ def main():
         over += sum(1 for x, y in zip(a, b) if abs(x - y) > args.limit)
         total += len(a)
         worst = max(worst, frame)
-        print(f"{name}: largest difference {frame}/255")
+        line = f"{name}: largest difference {frame}/255"
+        if args.stats:
+            mean, p995 = difference_stats(a, b, len(a) // (wa * ha))
+            worst_mean, worst_p995 = max(worst_mean, mean), max(worst_p995, p995)
+            line += f", mean {mean:.4f}/255, p99.5 {p995}/255"
+        print(line)
     print(f"{len(names)} frames: largest difference {worst}/255, "
           f"{100.0 * differing / total:.4f}% of channels differ, "
           f"{100.0 * over / total:.4f}% by more than {args.limit}/255")
+    if args.stats:
+        print(f"worst frame: mean {worst_mean:.4f}/255, p99.5 {worst_p995}/255")
     sys.exit(1 if worst > args.limit else 0)
 
 
