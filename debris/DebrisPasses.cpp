@@ -1,5 +1,6 @@
 #include "debris/DebrisPasses.h"
 
+#include "debris/LayerBlending.h"
 #include "framework/PassDraw.h"
 #include "sdk/ScopedBindings.h"
 
@@ -12,10 +13,10 @@ constexpr GLuint kSimSource = 0, kSimState0 = 1, kSimState1 = 2, kSimState2 = 3,
                  kSimPhysics = 4, kSimMask = 5, kSimMotion = 6;
 // Texture units of the atlas pass.
 constexpr GLuint kAtlasSource = 0, kAtlasPrevious = 1, kAtlasState0 = 2, kAtlasState2 = 3;
-// Texture units of the render pass: the source, the atlas, then state 0..3, then the tile lists.
-constexpr GLuint kRenderSource = 0, kRenderAtlas = 1, kRenderState0 = 2, kRenderTiles = 6;
-// Texture units of the tile pass: state 0..3.
-constexpr GLuint kTilesState0 = 0;
+// Texture units of the piece pass: the source, the atlas, then state 0..3.
+constexpr GLuint kPiecesSource = 0, kPiecesAtlas = 1, kPiecesState0 = 2;
+// Texture units of the composite pass: the source, then the piece layers.
+constexpr GLuint kCompositeSource = 0, kCompositeLayer0 = 1;
 
 void setSampler(ffglex::FFGLShader& program, const char* name, GLuint unit) {
     program.Set(name, static_cast<int>(unit));
@@ -32,10 +33,56 @@ void bindStates(ffglex::FFGLShader& program, ffglex::ScopedTextureUnits& texture
     }
 }
 
-// The output size and the tile size that the tile pass and the render pass share.
-void setTileGrid(ffglex::FFGLShader& program, const std::array<GLint, 4>& viewport) {
-    program.Set("viewSize", static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
-    program.Set("tilePixels", static_cast<float>(PieceTiles::kTilePixels));
+// Every piece's quad and floor-shadow quad, in piece order, blended into the cleared layers.
+void drawPieces(DebrisPrograms& programs, const DebrisTargets& targets, const PieceLayers& layers,
+                const RenderInputs& in) {
+    ffglex::FFGLShader& pieces = programs.Pieces(in.material);
+    ffglex::ScopedShaderBinding use(pieces.GetGLID());
+    ffglex::ScopedTextureUnits textures{
+        {kPiecesSource, in.source},
+        {kPiecesAtlas, targets.Current().atlas.GetTextureID()},
+    };
+    bindStates(pieces, textures, targets, kPiecesState0);
+    setSampler(pieces, "fxTex", kPiecesSource);
+    setSampler(pieces, "atlasTex", kPiecesAtlas);
+    // The material's values are constants of its program.
+    pieces.Set("viewSize", static_cast<float>(layers.Width()), static_cast<float>(layers.Height()));
+    pieces.Set("lastDt", in.step);
+    pieces.Set("aspect", in.aspect);
+    pieces.Set("ptime", in.clock);
+
+    ffglex::ScopedFBOBinding into(layers.Framebuffer());
+    glViewport(0, 0, layers.Width(), layers.Height());
+    static constexpr GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int layer = 0; layer < PieceLayers::kLayers; ++layer)
+        glClearBufferfv(GL_COLOR, layer, kTransparent);
+    const LayerBlending blending;
+    glBindVertexArray(layers.VertexArray());
+    // Instances draw in order: piece i's quad is blended over piece i - 1's.
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 2 * kPieces);
+    glBindVertexArray(0);
+}
+
+// The layers over and under the effect's output into the output framebuffer.
+void composite(DebrisPrograms& programs, const PieceLayers& layers, const RenderInputs& in,
+               const ffglex::FFGLScreenQuad& quad) {
+    static constexpr const char* kNames[PieceLayers::kLayers] = {
+        "frontTex", "backTex", "glowFrontShadowTex", "glowBackTex"};
+    ffglex::FFGLShader& program = programs.composite;
+    ffglex::ScopedShaderBinding use(program.GetGLID());
+    ffglex::ScopedTextureUnits textures{{kCompositeSource, in.source}};
+    setSampler(program, "fxTex", kCompositeSource);
+    for (int layer = 0; layer < PieceLayers::kLayers; ++layer) {
+        const GLuint unit = kCompositeLayer0 + static_cast<GLuint>(layer);
+        textures.Bind(unit, layers.Texture(layer));
+        setSampler(program, kNames[layer], unit);
+    }
+    program.Set("viewOrigin", static_cast<float>(in.viewport[0]),
+                static_cast<float>(in.viewport[1]));
+
+    ffglex::ScopedFBOBinding output(in.framebuffer);
+    glViewport(in.viewport[0], in.viewport[1], in.viewport[2], in.viewport[3]);
+    quad.Draw();
 }
 
 }  // namespace
@@ -111,45 +158,10 @@ void runAtlas(DebrisPrograms& programs, const DebrisTargets& targets, GLuint sou
     framework::drawInto(targets.Next().atlas, quad);
 }
 
-void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
-              const RenderInputs& in, const ffglex::FFGLScreenQuad& quad) {
-    ffglex::FFGLShader& lists = programs.tiles;
-    ffglex::ScopedShaderBinding use(lists.GetGLID());
-    ffglex::ScopedTextureUnits textures;
-    bindStates(lists, textures, targets, kTilesState0);
-    setTileGrid(lists, in.viewport);
-
-    const MaterialPreset& m = materialPreset(in.material);
-    lists.Set("aspect", in.aspect);
-    lists.Set("lastDt", in.step);
-    lists.Set("mStretch", m.stretch);
-    lists.Set("mExpand", m.expand);
-    lists.Set("mFlutA", m.flutA);
-    framework::drawInto(tiles.Target(), quad);
-}
-
-void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
+void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const PieceLayers& layers,
                const RenderInputs& in, const ffglex::FFGLScreenQuad& quad) {
-    ffglex::FFGLShader& render = programs.Render(in.material);
-    ffglex::ScopedShaderBinding use(render.GetGLID());
-    ffglex::ScopedTextureUnits textures{
-        {kRenderSource, in.source},
-        {kRenderAtlas, targets.Current().atlas.GetTextureID()},
-        {kRenderTiles, tiles.Target().GetTextureID()},
-    };
-    bindStates(render, textures, targets, kRenderState0);
-    setSampler(render, "fxTex", kRenderSource);
-    setSampler(render, "atlasTex", kRenderAtlas);
-    setSampler(render, "tileTex", kRenderTiles);
-    setTileGrid(render, in.viewport);
-    // The material's values are constants of its program.
-    render.Set("lastDt", in.step);
-    render.Set("aspect", in.aspect);
-    render.Set("ptime", in.clock);
-
-    ffglex::ScopedFBOBinding output(in.framebuffer);
-    glViewport(in.viewport[0], in.viewport[1], in.viewport[2], in.viewport[3]);
-    quad.Draw();
+    drawPieces(programs, targets, layers, in);
+    composite(programs, layers, in, quad);
 }
 
 }  // namespace debris

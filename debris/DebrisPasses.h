@@ -1,6 +1,6 @@
 // The debris passes of one frame: the simulation in four stages into the write side of the state,
-// the atlas pass, and (after the flip) the tile pass and the render pass into the output
-// framebuffer.
+// the atlas pass, and (after the flip) the render: the pieces drawn into their layers and the
+// layers laid over the effect output into the output framebuffer.
 #pragma once
 
 #include <GL/glew.h>
@@ -10,7 +10,7 @@
 #include "debris/DebrisPrograms.h"
 #include "debris/DebrisSide.h"
 #include "debris/MaterialPresets.h"
-#include "debris/PieceTiles.h"
+#include "debris/PieceLayers.h"
 #include "sdk/FFGLScreenQuad.h"
 
 namespace debris {
@@ -49,14 +49,10 @@ struct RenderInputs {
     std::array<GLint, 4> viewport;
 };
 
-// Lists, for every screen tile of the output `viewport`, the pieces of the read side that can
-// change one of its pixels. `tiles` must cover the viewport's size.
-void runTiles(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
-              const RenderInputs& in, const ffglex::FFGLScreenQuad& quad);
-
-// Composites the pieces of the read side that the tile lists name with the effect's output into
+// Draws the pieces of the read side, each as a quad over its own footprint, into `layers` (which
+// must have the viewport's size), then lays the layers over and under the effect's output into
 // `framebuffer`, replacing its pixels; leaves the viewport set to `viewport`.
-void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const PieceTiles& tiles,
+void runRender(DebrisPrograms& programs, const DebrisTargets& targets, const PieceLayers& layers,
                const RenderInputs& in, const ffglex::FFGLScreenQuad& quad);
 
 }  // namespace debris

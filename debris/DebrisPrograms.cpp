@@ -4,10 +4,11 @@
 
 #include "debris/PieceLayout.h"
 #include "glsl/debris_atlas_frag.h"
+#include "glsl/debris_composite_frag.h"
+#include "glsl/debris_piece_quad_vert.h"
 #include "glsl/debris_piece_reach.h"
-#include "glsl/debris_render_frag.h"
+#include "glsl/debris_pieces_frag.h"
 #include "glsl/debris_sim_frag.h"
-#include "glsl/debris_tiles_frag.h"
 #include "glsl/fullscreen_vert.h"
 
 namespace debris {
@@ -45,10 +46,15 @@ std::string assemble(std::string_view file, std::string_view shared = {}) {
 
 DebrisPrograms::Texts DebrisPrograms::FixedTexts() {
     static const std::string simulation = assemble(glsl::debris_sim_frag);
-    static const std::string render = assemble(glsl::debris_render_frag, glsl::debris_piece_reach);
+    static const std::string pieces = assemble(glsl::debris_pieces_frag, glsl::debris_piece_reach);
+    static const std::string pieceQuad =
+        assemble(glsl::debris_piece_quad_vert, glsl::debris_piece_reach);
     static const std::string atlas = assemble(glsl::debris_atlas_frag);
-    static const std::string tiles = assemble(glsl::debris_tiles_frag, glsl::debris_piece_reach);
-    return {.simulation = simulation, .render = render, .atlas = atlas, .tiles = tiles};
+    return {.simulation = simulation,
+            .pieces = pieces,
+            .pieceQuad = pieceQuad,
+            .atlas = atlas,
+            .composite = glsl::debris_composite_frag};
 }
 
 std::string DebrisPrograms::TextForMaterial(std::string_view text, Material material) {
@@ -67,24 +73,25 @@ std::string DebrisPrograms::TextForMaterial(std::string_view text, Material mate
     return afterVersionLine(text, constants);
 }
 
-ffglex::FFGLShader& DebrisPrograms::Render(Material material) {
-    return render_[materialIndex(material)];
+ffglex::FFGLShader& DebrisPrograms::Pieces(Material material) {
+    return pieces_[materialIndex(material)];
 }
 
-const ffglex::FFGLShader& DebrisPrograms::Render(Material material) const {
-    return render_[materialIndex(material)];
+const ffglex::FFGLShader& DebrisPrograms::Pieces(Material material) const {
+    return pieces_[materialIndex(material)];
 }
 
 bool DebrisPrograms::Ensure(Material material, const Texts& texts) {
     if (IsReady(material)) return true;
     if (failed_) return false;
-    const std::string_view vertex = glsl::fullscreen_vert;
-    const auto ready = [&](ffglex::FFGLShader& program, std::string_view text) {
+    const auto ready = [](ffglex::FFGLShader& program, std::string_view text,
+                          std::string_view vertex = glsl::fullscreen_vert) {
         return program.IsReady() || program.Compile(vertex, text);
     };
     if (ready(simulation, texts.simulation) &&
-        ready(Render(material), TextForMaterial(texts.render, material)) &&
-        ready(atlas, texts.atlas) && ready(tiles, texts.tiles))
+        ready(Pieces(material), TextForMaterial(texts.pieces, material),
+              TextForMaterial(texts.pieceQuad, material)) &&
+        ready(atlas, texts.atlas) && ready(composite, texts.composite))
         return true;
     FreePrograms();
     failed_ = true;
@@ -98,9 +105,9 @@ void DebrisPrograms::Free() {
 
 void DebrisPrograms::FreePrograms() {
     simulation.FreeGLResources();
-    for (ffglex::FFGLShader& program : render_) program.FreeGLResources();
+    for (ffglex::FFGLShader& program : pieces_) program.FreeGLResources();
     atlas.FreeGLResources();
-    tiles.FreeGLResources();
+    composite.FreeGLResources();
 }
 
 }  // namespace debris

@@ -1,6 +1,6 @@
-// The debris programs (simulation, atlas, tile lists, and the render program of each material),
+// The debris programs (simulation, atlas, composite, and the piece program of each material),
 // compiled on first use under one failure latch: when any of them fails, all are freed and none
-// is tried again until Free. The render program is built once per material, with the material's
+// is tried again until Free. The piece program is built once per material, with the material's
 // shape and render values as constants, because a shader that branches on uniforms pays for every
 // side on a CPU rasteriser, which runs both sides of a branch, and cannot fold terms that a
 // material switches off.
@@ -19,9 +19,10 @@ class DebrisPrograms {
 public:
     struct Texts {
         std::string_view simulation;
-        std::string_view render;
+        std::string_view pieces;     // fragment text of the piece program
+        std::string_view pieceQuad;  // vertex text of the piece program
         std::string_view atlas;
-        std::string_view tiles;
+        std::string_view composite;
     };
     // The fixed fragment texts of the debris passes.
     static Texts FixedTexts();
@@ -32,27 +33,27 @@ public:
     // values.
     static std::string TextForMaterial(std::string_view text, Material material);
 
-    // Makes sure the simulation, atlas and tile programs and the render program of `material`
-    // exist: compiles what is missing, in the order simulation, render, atlas, tiles, unless the
-    // latch is set. False when they are not all ready.
+    // Makes sure the simulation, atlas and composite programs and the piece program of `material`
+    // exist: compiles what is missing, in the order simulation, pieces, atlas,
+    // composite, unless the latch is set. False when they are not all ready.
     bool Ensure(Material material, const Texts& texts = FixedTexts());
     // Frees the programs and clears the latch; safe to repeat.
     void Free();
 
     bool HasFailed() const { return failed_; }
     bool IsReady(Material material) const {
-        return simulation.IsReady() && Render(material).IsReady() && atlas.IsReady() &&
-               tiles.IsReady();
+        return simulation.IsReady() && Pieces(material).IsReady() && atlas.IsReady() &&
+               composite.IsReady();
     }
-    ffglex::FFGLShader& Render(Material material);
-    const ffglex::FFGLShader& Render(Material material) const;
+    ffglex::FFGLShader& Pieces(Material material);
+    const ffglex::FFGLShader& Pieces(Material material) const;
 
-    ffglex::FFGLShader simulation, atlas, tiles;
+    ffglex::FFGLShader simulation, atlas, composite;
 
 private:
     void FreePrograms();
 
-    std::array<ffglex::FFGLShader, framework::kMaterialCount> render_;
+    std::array<ffglex::FFGLShader, framework::kMaterialCount> pieces_;
 
     bool failed_ = false;
 };

@@ -33,7 +33,7 @@ bool DebrisStage::Prepare(Material material, int width, int height) {
 bool DebrisStage::Run(const DebrisFrame& frame) {
     if (source_.IsEmpty() || !programs_.IsReady(frame.settings.material) || !targets_.IsAllocated())
         return false;
-    if (!tiles_.Ensure(frame.outputViewport[2], frame.outputViewport[3])) return false;
+    if (!layers_.Ensure(frame.outputViewport[2], frame.outputViewport[3])) return false;
     const framework::RenderTarget& source = source_.Target();
     const float aspect = source.GetHeight() > 0 ? static_cast<float>(source.GetWidth()) /
                                                       static_cast<float>(source.GetHeight())
@@ -67,15 +67,14 @@ bool DebrisStage::Run(const DebrisFrame& frame) {
                               .material = settings.material,
                               .framebuffer = frame.outputFramebuffer,
                               .viewport = frame.outputViewport};
-    runTiles(programs_, targets_, tiles_, render, frame.quad);
-    runRender(programs_, targets_, tiles_, render, frame.quad);
+    runRender(programs_, targets_, layers_, render, frame.quad);
     return true;
 }
 
 void DebrisStage::Clean() {
     programs_.Free();
     targets_.Release();
-    tiles_.Release();
+    layers_.Release();
     framework::SharedTargetPool::Release(source_);
 }
 

@@ -1,9 +1,9 @@
 // Debris of one effect instance: decides each frame whether it runs, provides the target the
 // effect's main pass draws into while it does, and after the main pass simulates the pieces,
-// takes the pictures of new ones, lists the pieces of each screen tile and draws the final frame
-// into the output framebuffer. Owns the debris programs, the state and atlas targets, the tile
-// lists, a handle on the shared pool's render-size target, and the debris clock and frame
-// counter.
+// takes the pictures of new ones, draws the pieces into their layers and lays those over the
+// effect output into the output framebuffer. Owns the debris programs, the state and atlas
+// targets, the piece layers, a handle on the shared pool's render-size target, and the debris
+// clock and frame counter.
 #pragma once
 
 #include <GL/glew.h>
@@ -14,7 +14,7 @@
 #include "debris/DebrisControl.h"
 #include "debris/DebrisPrograms.h"
 #include "debris/DebrisSide.h"
-#include "debris/PieceTiles.h"
+#include "debris/PieceLayers.h"
 #include "framework/RenderTarget.h"
 #include "framework/SharedTargetPool.h"
 #include "sdk/FFGLScreenQuad.h"
@@ -43,9 +43,9 @@ public:
     const framework::RenderTarget* PrepareSource(const DebrisSettings& settings, int width,
                                                  int height);
     // After the main pass drew into the source target of this frame: the simulation, the atlas
-    // the tile lists and the render pass, which writes the final picture into the output
-    // framebuffer. Leaves the output viewport set. False, with nothing drawn, when the stage
-    // holds no prepared resources or cannot size the tile lists to the output.
+    // and the render, which writes the final picture into the output framebuffer. Leaves the
+    // output viewport set. False, with nothing drawn, when the stage holds no prepared resources
+    // or cannot size the piece layers to the output.
     bool Run(const DebrisFrame& frame);
     // Releases every program and target and clears the failure latch; the clock, the frame
     // counter and the ping-pong side survive. Safe to repeat.
@@ -63,7 +63,7 @@ private:
 
     DebrisPrograms programs_;
     DebrisTargets targets_;
-    PieceTiles tiles_;
+    PieceLayers layers_;
     framework::SharedTargetPool::Handle source_;
     float clock_ = 0.0f;
     std::uint64_t frames_ = 0;

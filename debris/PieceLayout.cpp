@@ -31,7 +31,6 @@ struct CompiledText {
 constexpr CompiledText makePrelude() {
     CompiledText text;
     text << "const int kPieces = " << kPieces << ";\n"
-         << "const int kPiecesPerChannel = " << kPiecesPerChannel << ";\n"
          << "const ivec2 kAtlasGrid = ivec2(" << kAtlasColumns << ", " << kAtlasRows << ");\n";
     return text;
 }

@@ -3,7 +3,7 @@
 // tile filled with the effect output around its birth point (the square of its half-size); every
 // other tile is copied forward unchanged, so a piece keeps its picture while the effect
 // underneath changes.
-// Put in front of this text: the piece layout (kPieces, kPiecesPerChannel, kAtlasGrid).
+// Put in front of this text: the piece layout (kPieces, kAtlasGrid).
 in vec2 uv;
 out vec4 fragColor;
 

@@ -1,6 +1,6 @@
 // Where a piece shows on the screen and how far from its centre it can change a pixel: the one
-// projection of the render pass and the tile lists, so that the lists never leave out a piece the
-// render pass would draw. Positions are in frame heights, x scaled by the aspect.
+// projection of the piece quads and the piece program, so that a piece's quad never leaves out a
+// pixel the piece would change. Positions are in frame heights, x scaled by the aspect.
 uniform float aspect;
 uniform float lastDt;
 // Constants where the material's are put in front (DEBRIS_MATERIAL).

@@ -3,7 +3,7 @@
 // computes the whole step of its piece from the previous state and writes the quarter chosen by
 // `stage`; all randomness comes from the piece index and `seed`, so the four passes of a frame
 // agree.
-// Put in front of this text: the piece layout (kPieces, kPiecesPerChannel, kAtlasGrid).
+// Put in front of this text: the piece layout (kPieces, kAtlasGrid).
 in vec2 uv;
 out vec4 fragColor;
 

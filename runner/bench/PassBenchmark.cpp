@@ -75,8 +75,6 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         runDebrisAtlas();
         debrisTargets_.Flip();
     }
-    // The render pass reads the tile lists of these pieces, also when timed on its own.
-    runDebrisTiles();
     return true;
 }
 
@@ -103,7 +101,7 @@ bool PassBenchmark::allocate() {
         !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
                                 GL_RGBA8) ||
         !debrisPrograms_.Ensure(debris_.material) || !debrisTargets_.Allocate() ||
-        !debrisTiles_.Ensure(outputSize_.width, outputSize_.height))
+        !debrisLayers_.Ensure(outputSize_.width, outputSize_.height))
         return false;
     output_.ClearToTransparent();
     debrisSource_.ClearToTransparent();
@@ -123,7 +121,7 @@ void PassBenchmark::stop() {
     copy_.release();
     debrisPrograms_.Free();
     debrisTargets_.Release();
-    debrisTiles_.Release();
+    debrisLayers_.Release();
     debrisSource_.Release();
     debris_ = {};
     context_ = {};
@@ -162,9 +160,6 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
         [&] { runDebrisSimulation(); });
     add(passes, "debris atlas", {debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight},
         debrisInFrame, [&] { runDebrisAtlas(); });
-    const framework::RenderTarget& tiles = debrisTiles_.Target();
-    add(passes, "debris tile lists", {tiles.GetWidth(), tiles.GetHeight()}, debrisInFrame,
-        [&] { runDebrisTiles(); });
     add(passes, "debris render", outputSize_, debrisInFrame, [&] { runDebrisRender(); });
     add(result.frames, "framework frame, no echo pass", outputSize_, true,
         [&] { renderFrame(false); });
@@ -302,13 +297,8 @@ debris::RenderInputs PassBenchmark::debrisRenderInputs() const {
             .viewport = {0, 0, outputSize_.width, outputSize_.height}};
 }
 
-void PassBenchmark::runDebrisTiles() {
-    debris::runTiles(debrisPrograms_, debrisTargets_, debrisTiles_, debrisRenderInputs(),
-                     effect_.GetScreenQuad());
-}
-
 void PassBenchmark::runDebrisRender() {
-    debris::runRender(debrisPrograms_, debrisTargets_, debrisTiles_, debrisRenderInputs(),
+    debris::runRender(debrisPrograms_, debrisTargets_, debrisLayers_, debrisRenderInputs(),
                       effect_.GetScreenQuad());
 }
 

@@ -18,7 +18,7 @@
 #include "debris/DebrisPasses.h"
 #include "debris/DebrisPrograms.h"
 #include "debris/DebrisSide.h"
-#include "debris/PieceTiles.h"
+#include "debris/PieceLayers.h"
 #include "effect/Pulsetrail.h"
 #include "pipeline/FieldSet.h"
 #include "pipeline/FrameworkPrograms.h"
@@ -88,9 +88,8 @@ private:
     float debrisAspect() const;
     void runDebrisSimulation();
     void runDebrisAtlas();
-    // What the tile pass and the render pass read: the output at its full size.
+    // What the render pass reads: the output at its full size.
     debris::RenderInputs debrisRenderInputs() const;
-    void runDebrisTiles();
     void runDebrisRender();
 
     // The effect, with its echo pass switchable for the framework-only frame.
@@ -115,7 +114,7 @@ private:
     TextureCopyPass copy_;
     debris::DebrisPrograms debrisPrograms_;
     debris::DebrisTargets debrisTargets_;
-    debris::PieceTiles debrisTiles_;
+    debris::PieceLayers debrisLayers_;
     framework::RenderTarget debrisSource_;  // the main pass's picture at the render size
     debris::DebrisSettings debris_{};
 

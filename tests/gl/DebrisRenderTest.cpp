@@ -1,12 +1,18 @@
-// The debris render program: with no living piece it passes the effect output through (made
-// valid); pieces in front cover the subject, pieces behind show only where the output is not
-// opaque; every material gives valid premultiplied output; the tile lists change no pixel.
+// The debris render: with no living piece it passes the effect output through (made valid); pieces
+// in front cover the subject, pieces behind show only where the output is not opaque; later
+// pieces lie over earlier ones and the darkest floor shadow wins; every material gives valid
+// premultiplied output; drawing each piece over its own footprint changes no pixel against
+// drawing every piece everywhere.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "debris/DebrisPasses.h"
+#include "debris/PieceLayers.h"
 #include "debris/PieceLayout.h"
 #include "tests/gl/DebrisTest.h"
 #include "tests/gl/FieldProgram.h"
@@ -23,7 +29,8 @@ constexpr Material kDigital = Material::Digital;    // square pixels that flicke
 class DebrisRenderTest : public DebrisTest {
 protected:
     void TearDown() override {
-        tiles_.Release();
+        layers_.Release();
+        everywhere_.Free();
         DebrisTest::TearDown();
     }
     void fillAtlas(const std::vector<Pixel>& texels) {
@@ -57,43 +64,42 @@ protected:
                 .framebuffer = out.framebuffer(),
                 .viewport = {0, 0, out.width(), out.height()}};
     }
-    // The tile pass, then the render pass, at debris clock `clock`.
-    std::vector<Pixel> render(const Picture& fx, framework::Material material, Target& out,
+    // The render at debris clock `clock`, with the piece programs of `programs`.
+    std::vector<Pixel> render(const Picture& fx, framework::Material preset, Target& out,
                               float clock = 12.3f) {
-        EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
-        debris::runTiles(programs_, targets_, tiles_, inputs(fx, material, out, clock), quad_);
-        debris::runRender(programs_, targets_, tiles_, inputs(fx, material, out, clock), quad_);
+        return render(programs_, fx, preset, out, clock);
+    }
+    std::vector<Pixel> render(debris::DebrisPrograms& programs, const Picture& fx,
+                              framework::Material preset, Target& out, float clock = 12.3f) {
+        EXPECT_TRUE(layers_.Ensure(out.width(), out.height()));
+        debris::runRender(programs, targets_, layers_, inputs(fx, preset, out, clock), quad_);
         return out.read();
     }
-    // The render pass with every tile listing every piece.
-    std::vector<Pixel> renderWalkingEveryPiece(const Picture& fx, framework::Material material,
-                                               Target& out) {
-        EXPECT_TRUE(tiles_.Ensure(out.width(), out.height()));
-        const framework::RenderTarget& lists = tiles_.Target();
-        const float everyPiece = static_cast<float>((1 << debris::kPiecesPerChannel) - 1);
-        const std::vector<Pixel> all(static_cast<size_t>(lists.GetWidth() * lists.GetHeight()),
-                                     Pixel{everyPiece, everyPiece, everyPiece, everyPiece});
-        glBindTexture(GL_TEXTURE_2D, lists.GetTextureID());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, lists.GetWidth(), lists.GetHeight(), GL_RGBA,
-                        GL_FLOAT, all.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
-        debris::runRender(programs_, targets_, tiles_, inputs(fx, material, out), quad_);
-        return out.read();
-    }
-    // How many (tile, living piece) pairs the tile lists leave out.
-    int omittedPairs(const std::vector<PieceState>& pieces) const {
-        int omitted = 0;
-        for (const Pixel& lists : readTarget(tiles_.Target()))
-            for (int i = 0; i < kPieceCount; ++i) {
-                const auto bits = static_cast<unsigned>(
-                    lists[static_cast<size_t>(i / debris::kPiecesPerChannel)]);
-                const bool listed = (bits >> (i % debris::kPiecesPerChannel)) & 1u;
-                omitted += !listed && pieces[static_cast<size_t>(i)][1][0] > 0.0f;
-            }
-        return omitted;
+    // The render with every piece's quads over the whole output.
+    std::vector<Pixel> renderEverywhere(const Picture& fx, framework::Material preset,
+                                        Target& out) {
+        debris::DebrisPrograms::Texts texts = debris::DebrisPrograms::FixedTexts();
+        const std::string everywhere = "#version 410 core\n" + std::string(debris::piecePrelude()) +
+                                       std::string(kQuadsEverywhere);
+        texts.pieceQuad = everywhere;
+        EXPECT_TRUE(everywhere_.Ensure(preset, texts));
+        return render(everywhere_, fx, preset, out);
     }
 
-    debris::PieceTiles tiles_;
+    // Both quads of every piece, the piece's and its shadow's, over the whole output.
+    static constexpr std::string_view kQuadsEverywhere = R"(
+flat out int piece;
+flat out int shadowQuad;
+void main() {
+    piece = gl_InstanceID % kPieces;
+    shadowQuad = gl_InstanceID / kPieces;
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(2.0 * corner - 1.0, 0.0, 1.0);
+}
+)";
+
+    debris::PieceLayers layers_;
+    debris::DebrisPrograms everywhere_;
 };
 
 // A still piece of one life, phase 0 and size `size` at uv `pos` and depth `z`.
@@ -173,6 +179,101 @@ TEST_F(DebrisRenderTest, APieceInFrontCoversTheSubjectAndOneBehindShowsOnlyWhere
     }
 }
 
+// A still, unturned round grain of phase 0 whose picture is `colour`, over transparent output:
+// what it adds at output uv (u, v), premultiplied; and its floor shadow there.
+struct Grain {
+    int index;
+    float x, y, size, z;
+    Pixel colour;
+
+    float persp() const { return 2.0f / std::max(2.0f + z, 0.35f); }
+    std::array<float, 2> centre() const {
+        const float cx = 0.5f * kAspect, cy = 0.5f;
+        return {cx + (x * kAspect - cx) * persp(), cy + (y - cy) * persp()};
+    }
+    Pixel at(float u, float v) const {
+        const auto [cx, cy] = centre();
+        const float r = std::hypot(u * kAspect - cx, v - cy) / (size * persp());
+        const float dof = std::min(0.35f * std::fabs(z), 0.6f);
+        const float m = (1.0f - smoothstep(0.7f, 1.0f, r)) * (1.0f - 0.35f * dof);
+        if (m <= 0.001f) return {};
+        // Lit by the key light from the front, then dimmed by its phase.
+        const float shade =
+            (0.8f + 0.4f * h21(static_cast<float>(index), 3.0f)) * (0.34f + 0.8f * 0.6202f) * 0.72f;
+        return {std::min(colour[0] * shade, 0.72f) * m, std::min(colour[1] * shade, 0.72f) * m,
+                std::min(colour[2] * shade, 0.72f) * m, m};
+    }
+    float shadow(float u, float v) const {
+        const float height = y - 0.03f;
+        if (height >= 0.2f || v >= 0.08f) return 0.0f;
+        const float sz = size * persp();
+        const float sx = u * kAspect - centre()[0], sy = 5.0f * (v - 0.03f);
+        return std::exp(-(sx * sx + sy * sy) / std::max(2.0f * sz * sz, 1e-6f)) *
+               std::exp(-12.0f * std::max(height, 0.0f)) * 0.5f;
+    }
+    static float smoothstep(float e0, float e1, float x) {
+        const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    }
+};
+
+Pixel over(const Pixel& top, const Pixel& below) {
+    Pixel o;
+    for (int c = 0; c < 4; ++c) o[c] = top[c] + below[c] * (1.0f - top[3]);
+    return o;
+}
+
+TEST_F(DebrisRenderTest, LaterPiecesLieOverEarlierOnesAndTheDarkestFloorShadowWins) {
+    // Overlapping pairs behind the subject's plane (left) and in front of it (right), each pair's
+    // later piece not the one to its right; all low enough to cast floor shadows that overlap.
+    const Grain grains[] = {
+        {2, 0.72f, 0.15f, 0.1f, -0.5f, {0.0f, 0.0f, 1.0f, 1.0f}},
+        {3, 0.40f, 0.18f, 0.12f, 0.0f, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {5, 0.33f, 0.2f, 0.12f, 0.0f, {0.0f, 1.0f, 0.0f, 1.0f}},
+        {7, 0.64f, 0.19f, 0.1f, -0.5f, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {9, 0.22f, 0.16f, 0.05f, 0.0f, {1.0f, 0.0f, 1.0f, 1.0f}},
+    };
+    std::vector<PieceState> pieces = deadPieces();
+    for (const Grain& g : grains)
+        pieces[static_cast<size_t>(g.index)] = stillPiece(g.x, g.y, g.size, g.z);
+    loadState(pieces);
+    // Each piece's tile of the atlas in its colour.
+    constexpr int kTile = debris::DebrisSide::kAtlasTilePixels;
+    fillAtlas(CpuImage::generate(debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight,
+                                 [&](int x, int y) {
+                                     const int i = y / kTile * debris::kAtlasColumns + x / kTile;
+                                     for (const Grain& g : grains)
+                                         if (g.index == i) return g.colour;
+                                     return Pixel{};
+                                 })
+                  .texels());
+    const Picture fx(CpuImage(kWidth, kHeight));
+    Target out(kWidth, kHeight);
+    const std::vector<Pixel> result = render(fx, kSandDust, out);
+    int layered = 0, shadowed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kWidth;
+            const float v = (static_cast<float>(y) + 0.5f) / kHeight;
+            Pixel front{}, back{};
+            float shadow = 0.0f;
+            int covering = 0;
+            for (const Grain& g : grains) {  // in piece order
+                const Pixel c = g.at(u, v);
+                covering += c[3] > 0.0f;
+                (g.z < -0.05f ? front : back) = over(c, g.z < -0.05f ? front : back);
+                shadow = std::max(shadow, g.shadow(u, v));
+            }
+            const Pixel expected = over(front, over(back, {0.0f, 0.0f, 0.0f, shadow}));
+            layered += covering > 1;
+            shadowed += shadow > 0.01f;
+            EXPECT_PIXEL_NEAR(result[static_cast<size_t>(y * kWidth + x)], expected, 2e-4f)
+                << "at " << x << ", " << y;
+        }
+    EXPECT_GT(layered, 20) << "the pieces must overlap";
+    EXPECT_GT(shadowed, 20) << "the shadows must show";
+}
+
 TEST_F(DebrisRenderTest, EveryMaterialGivesValidPremultipliedOutput) {
     constexpr int kAlive = 24;
     const Picture fx(CpuImage::generate(kWidth, kHeight, [](int x, int y) {
@@ -215,8 +316,8 @@ TEST_F(DebrisRenderTest, EveryMaterialGivesValidPremultipliedOutput) {
     }
 }
 
-TEST_F(DebrisRenderTest, TheTileListsLeaveEveryPixelAsAWalkOfEveryPieceWould) {
-    // Not a whole number of tiles, so the last column and row of tiles are partial.
+TEST_F(DebrisRenderTest, FootprintQuadsLeaveEveryPixelAsQuadsOverEverythingWould) {
+    // Larger than the other tests' output, so that most quads cover only part of it.
     constexpr int kW = 200, kH = 120;
     const Picture fx(CpuImage::generate(kW, kH, [](int x, int y) {
         const float a = noise(x, y, 4) > 0.5f ? 1.0f : noise(x, y, 5);
@@ -245,15 +346,14 @@ TEST_F(DebrisRenderTest, TheTileListsLeaveEveryPixelAsAWalkOfEveryPieceWould) {
         }
         loadState(pieces);
         Target out(kW, kH);
-        const std::vector<Pixel> listed = render(fx, material, out);
-        EXPECT_GT(omittedPairs(pieces), 0) << "the lists must leave pieces out";
-        const std::vector<Pixel> walked = renderWalkingEveryPiece(fx, material, out);
+        const std::vector<Pixel> footprints = render(fx, material, out);
+        const std::vector<Pixel> everywhere = renderEverywhere(fx, material, out);
         int changed = 0, differing = 0;
-        for (size_t p = 0; p < listed.size(); ++p) {
-            differing += std::memcmp(&listed[p], &walked[p], sizeof(Pixel)) != 0;
-            changed += !pixelNear(walked[p], fx.image.texels()[p], 1e-3f);
+        for (size_t p = 0; p < footprints.size(); ++p) {
+            differing += std::memcmp(&footprints[p], &everywhere[p], sizeof(Pixel)) != 0;
+            changed += !pixelNear(everywhere[p], fx.image.texels()[p], 1e-3f);
         }
-        EXPECT_EQ(differing, 0) << "pixels differ from the walk of every piece";
+        EXPECT_EQ(differing, 0) << "pixels differ from quads over everything";
         EXPECT_GT(changed, kW * kH / 100) << "the pieces must show";
     }
 }

@@ -2,6 +2,7 @@
 // the host's state kept, pieces that survive a change of size, a release that starts them dead,
 // and the one failure latch of the three programs.
 #include <string>
+#include <utility>
 
 #include "debris/DebrisStage.h"
 #include "tests/gl/DebrisTest.h"
@@ -104,11 +105,28 @@ TEST_F(DebrisStageTest, FramesDrawIntoTheOutputWithTheHostStateKept) {
     Target hostBound(4, 4);
     glBindFramebuffer(GL_FRAMEBUFFER, hostBound.framebuffer());
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_SRC_ALPHA);
+    glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_MIN);
     glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(frame(gasFire(), 96, 54, out));
 
-    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    // Blending as the host set it, on every draw buffer the pieces' layers use.
+    for (GLuint buffer = 0; buffer < 4; ++buffer) {
+        SCOPED_TRACE(buffer);
+        EXPECT_TRUE(glIsEnabledi(GL_BLEND, buffer));
+        const std::pair<GLenum, GLint> expected[] = {
+            {GL_BLEND_SRC_RGB, GL_ONE},
+            {GL_BLEND_DST_RGB, GL_ONE},
+            {GL_BLEND_SRC_ALPHA, GL_ZERO},
+            {GL_BLEND_DST_ALPHA, GL_SRC_ALPHA},
+            {GL_BLEND_EQUATION_RGB, GL_FUNC_REVERSE_SUBTRACT},
+            {GL_BLEND_EQUATION_ALPHA, GL_MIN}};
+        for (const auto& [name, value] : expected) {
+            GLint actual = 0;
+            glGetIntegeri_v(name, buffer, &actual);
+            EXPECT_EQ(actual, value) << std::hex << name;
+        }
+    }
     GLboolean mask[4];
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     EXPECT_FALSE(mask[1]);
@@ -125,6 +143,8 @@ TEST_F(DebrisStageTest, FramesDrawIntoTheOutputWithTheHostStateKept) {
     EXPECT_EQ(viewport[2], 96);
     EXPECT_EQ(viewport[3], 54);
     glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glBlendEquation(GL_FUNC_ADD);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -171,21 +191,21 @@ class DebrisStageProgramsTest : public GLTest {};
 TEST_F(DebrisStageProgramsTest, ACompileFailureLatchesEveryDebrisProgramUntilFree) {
     debris::DebrisPrograms programs;
     debris::DebrisPrograms::Texts broken = debris::DebrisPrograms::FixedTexts();
-    const std::string renderText = std::string(broken.render) + "float x = ;\n";
-    broken.render = renderText;
+    const std::string piecesText = std::string(broken.pieces) + "float x = ;\n";
+    broken.pieces = piecesText;
     // Leaf Paper compiles; the broken text fails for the next material and frees every program.
     EXPECT_TRUE(programs.Ensure(Material::LeafPaper));
     EXPECT_FALSE(programs.Ensure(Material::GasFire, broken));
     EXPECT_TRUE(programs.HasFailed());
     EXPECT_FALSE(programs.simulation.IsReady());
-    EXPECT_FALSE(programs.tiles.IsReady());
-    EXPECT_FALSE(programs.Render(Material::LeafPaper).IsReady());
+    EXPECT_FALSE(programs.composite.IsReady());
+    EXPECT_FALSE(programs.Pieces(Material::LeafPaper).IsReady());
     EXPECT_FALSE(programs.Ensure(Material::LeafPaper));  // latched: not even the good texts
     programs.Free();
     EXPECT_FALSE(programs.HasFailed());
     EXPECT_TRUE(programs.Ensure(Material::GasFire));
     EXPECT_TRUE(programs.IsReady(Material::GasFire));
-    EXPECT_FALSE(programs.Render(Material::LeafPaper).IsReady());  // each material's on first use
+    EXPECT_FALSE(programs.Pieces(Material::LeafPaper).IsReady());  // each material's on first use
     programs.Free();
 }
 

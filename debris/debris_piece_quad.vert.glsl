@@ -1,0 +1,140 @@
+#version 410 core
+// Debris piece quads, drawn as 2 kPieces instances of a four-vertex strip without attributes.
+// Instance i below kPieces covers every pixel that piece i can change: the square around its reach,
+// or, for the shapes whose coverage is bounded here (puffs and streaks), the smaller box along its
+// motion outside which its coverage stays below the piece program's cut. Instance kPieces + i
+// covers where the floor shadow of piece i is anything but exactly zero. A quad with nothing to
+// draw (a dead piece, a piece too high for a shadow) collapses to a point. Each quad is widened by
+// two pixels against rounding at its edges.
+// Put in front of this text: the material's constants (DEBRIS_MATERIAL), the piece layout
+// (kPieces, kAtlasGrid) and the shared piece projection of
+// debris_piece_reach.glsl with the uniforms it reads.
+flat out int piece;
+flat out int shadowQuad;
+
+uniform sampler2D s0Tex;  // pos.xy, vel.xy
+uniform sampler2D s1Tex;  // life, grav, ang, spin
+uniform sampler2D s2Tex;  // size, sd, spawned, lifeS
+uniform sampler2D s3Tex;  // z, vz, tilt, tspd
+uniform vec2 viewSize;    // the output in pixels
+
+// A Gaussian exponent below minus this is 0 in 32-bit floats (anything below about -104 is).
+const float kShadowCutoff = 200.0;
+// The floor shadow is drawn only below this uv.y, around this height.
+const float kShadowBand = 0.08;
+const float kShadowLine = 0.03;
+
+// Coverage at or below this is not drawn (the piece program's cut).
+const float kCut = 0.001;
+// The shape's term and the fading blob's are each kept below this share of the cut, with room
+// for rounding.
+const float kShareOfCut = 0.4;
+
+vec2 cornerOfVertex() {
+    return vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+}
+
+// The quad from `lo` to `hi` in uv, two pixels wider on every side; the corner of this vertex.
+vec4 cornerOf(vec2 lo, vec2 hi) {
+    vec2 pixel = 2.0 / viewSize;
+    vec2 at = mix(lo - pixel, hi + pixel, cornerOfVertex());
+    return vec4(2.0 * at - 1.0, 0.0, 1.0);
+}
+
+// The largest distance r at which peak * exp(-k * max(r - offset, 0)^2) still exceeds `least`;
+// 0 when it never does.
+float gaussianReach(float peak, float k, float offset, float least) {
+    float q = log(max(peak, 1e-30) / least) / k;
+    return q > 0.0 ? offset + sqrt(q) : 0.0;
+}
+
+// A box along the unit direction `e` around `centre`, in frame heights: from `back` behind to
+// `ahead` in front along e, `side` to either side; the corner of this vertex, in clip space.
+vec4 boxCorner(vec2 centre, vec2 e, float back, float ahead, float side) {
+    float margin = 2.0 / viewSize.y;
+    vec2 corner = cornerOfVertex();
+    vec2 p = centre + e * mix(-back - margin, ahead + margin, corner.x) +
+             vec2(-e.y, e.x) * mix(-side - margin, side + margin, corner.y);
+    return vec4(2.0 * vec2(p.x / aspect, p.y) - 1.0, 0.0, 1.0);
+}
+
+// Whether the piece's shape has a bound here; if so, the box, in piece sizes, outside which its
+// coverage stays below the cut: `extent` = (behind, ahead, to the side) along `e`, and `size` the
+// piece size in frame heights. Mirrors the piece program: the size at this life, the motion blur's
+// squeeze, and every factor of at most 1 that the coverage is multiplied by after the shape.
+bool boundedShape(PieceView view, float life, float z, out vec2 e, out vec3 extent,
+                  out float size) {
+    e = view.speed > 1e-4 ? view.velocity / view.speed : vec2(0.0, 1.0);
+    extent = vec3(0.0);
+    size = 0.0;
+    // Flutter and the pixel grid move the picture off the centre: no bound for those.
+    if (mFlutA != 0.0 || mQuant > 0.5) return false;
+    float endB = 1.0 - smoothstep(0.0, 0.5, life);
+    float expand = 1.0 + mExpand * (1.0 - life);
+    size = max(view.size * expand * (1.0 + 0.35 * endB), 1e-6);
+    float blurLen = view.speed * lastDt * 0.5 / max(size, 1e-4);
+    float dof = clamp(0.35 * abs(z), 0.0, 0.6);
+    float after = (1.0 - 0.85 * endB) * (1.0 - 0.35 * dof) * smoothstep(0.0, 0.3, life) /
+                  (1.0 + 0.3 * blurLen);
+    float least = kShareOfCut * kCut / max(after, 1e-30);
+    // The fading blob, at most 0.35 endB 0.85 exp(-1.6 r^2).
+    float blob = gaussianReach(0.35 * 0.85 * endB, 1.6, 0.0, least);
+    if (mShape == 4) {
+        // Three lobes of weights 1, 0.7 and 0.6 and exponents at least 2.2, centred within 0.45
+        // of the piece, thinned as the puff swells.
+        float r = max(gaussianReach(0.32 * 2.3 / (expand * expand), 2.2, 0.45, least), blob);
+        // The motion blur squeezes the picture along the motion, so it reaches further that way.
+        float along = view.speed > 1e-4 ? r * (1.0 + blurLen) : r;
+        extent = vec3(along, along, r);
+        return true;
+    }
+    if (mShape == 6) {
+        // A streak exp(-6 across^2) from len sizes behind to 0.3 len ahead.
+        float len = 1.0 + 14.0 * mStretch * view.speed + blurLen;
+        float side = least < 1.0 ? sqrt(log(1.0 / least) / 6.0) : 0.0;
+        extent = side > 0.0 ? vec3(len, 0.3 * len, side) : vec3(0.0);
+        extent = max(extent, vec3(blob));
+        return true;
+    }
+    return false;
+}
+
+void main() {
+    piece = gl_InstanceID % kPieces;
+    shadowQuad = gl_InstanceID / kPieces;
+    ivec2 at = ivec2(piece, 0);
+    vec4 S0 = texelFetch(s0Tex, at, 0);
+    float life = texelFetch(s1Tex, at, 0).r;
+    PieceView view = viewPiece(S0, texelFetch(s2Tex, at, 0), texelFetch(s3Tex, at, 0));
+    // Outside the clip volume and of no area.
+    gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
+    if (shadowQuad == 0) {
+        if (life <= 0.0) return;
+        // Written as a negation so that a reach that is not a number draws over everything.
+        float reach = abs(view.reach);
+        if (!(reach < 4.0)) reach = 4.0 + aspect;
+        vec2 e;
+        vec3 extent;
+        float size;
+        if (boundedShape(view, life, texelFetch(s3Tex, at, 0).x, e, extent, size)) {
+            // Slack against rounding between this program and the piece program.
+            extent *= 1.01 * size;
+            // The smaller of the box and the reach's square; the piece program cuts at the reach.
+            if (all(lessThan(extent, vec3(4.0))) &&
+                (extent.x + extent.y) * extent.z < 2.0 * reach * reach) {
+                if (max(extent.x + extent.y, extent.z) <= 0.0) return;
+                gl_Position = boxCorner(view.centre, e, extent.x, extent.y, extent.z);
+                return;
+            }
+        }
+        vec2 lo = view.centre - reach, hi = view.centre + reach;
+        gl_Position = cornerOf(vec2(lo.x / aspect, lo.y), vec2(hi.x / aspect, hi.y));
+    } else {
+        if (!(S0.y - kShadowLine < 0.2) || life < 0.001) return;
+        float sz0 = view.size;
+        float spread = sqrt(kShadowCutoff * max(2.0 * sz0 * sz0, 1e-6));
+        vec2 lo = vec2(view.centre.x - spread, max(kShadowLine - 0.2 * spread, 0.0));
+        vec2 hi = vec2(view.centre.x + spread, min(kShadowLine + 0.2 * spread, kShadowBand));
+        gl_Position = cornerOf(vec2(lo.x / aspect, lo.y), hi / vec2(aspect, 1.0));
+    }
+}
