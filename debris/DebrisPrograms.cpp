@@ -1,10 +1,12 @@
 #include "debris/DebrisPrograms.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "debris/PieceLayout.h"
 #include "glsl/debris_atlas_frag.h"
 #include "glsl/debris_composite_frag.h"
+#include "glsl/debris_hash.h"
 #include "glsl/debris_piece_quad_vert.h"
 #include "glsl/debris_piece_reach.h"
 #include "glsl/debris_pieces_frag.h"
@@ -37,18 +39,21 @@ std::size_t materialIndex(Material material) {
     return static_cast<std::size_t>(framework::materialNumber(material));
 }
 
-// A debris text as compiled: the piece layout, then the shared piece code it uses, if any.
-std::string assemble(std::string_view file, std::string_view shared = {}) {
-    return afterVersionLine(file, std::string(piecePrelude()) + std::string(shared));
+// A debris text as compiled: the piece layout, then the shared code it uses, if any.
+std::string assemble(std::string_view file, std::initializer_list<std::string_view> shared = {}) {
+    std::string insert(piecePrelude());
+    for (const std::string_view text : shared) insert += text;
+    return afterVersionLine(file, insert);
 }
 
 }  // namespace
 
 DebrisPrograms::Texts DebrisPrograms::FixedTexts() {
-    static const std::string simulation = assemble(glsl::debris_sim_frag);
-    static const std::string pieces = assemble(glsl::debris_pieces_frag, glsl::debris_piece_reach);
+    static const std::string simulation = assemble(glsl::debris_sim_frag, {glsl::debris_hash});
+    static const std::string pieces =
+        assemble(glsl::debris_pieces_frag, {glsl::debris_hash, glsl::debris_piece_reach});
     static const std::string pieceQuad =
-        assemble(glsl::debris_piece_quad_vert, glsl::debris_piece_reach);
+        assemble(glsl::debris_piece_quad_vert, {glsl::debris_piece_reach});
     static const std::string atlas = assemble(glsl::debris_atlas_frag);
     return {.simulation = simulation,
             .pieces = pieces,

@@ -40,16 +40,6 @@ const vec3 kViewer = vec3(0.0, 0.0, 1.0);
 // The flicker of square pixels repeats after this many slots (about 66 seconds).
 const int kFlickerSlots = 997;
 
-// `precise` keeps the compiler from regrouping or fusing the hash's arithmetic, which would
-// make its values differ from one driver to the next.
-float h21(vec2 p) {
-    precise vec2 q = fract(p * vec2(123.34, 456.21));
-    precise float d = dot(q, q + 45.32);
-    q += d;
-    precise float r = q.x * q.y;
-    return fract(r);
-}
-
 // Straight colour of a premultiplied one, or `d` where it is almost transparent.
 vec3 unpm(vec4 c, vec3 d) {
     return c.a > 1e-3 ? c.rgb / c.a : d;

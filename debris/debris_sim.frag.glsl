@@ -29,16 +29,6 @@ uniform float mSizeBy, mRest, mFric, mCollide, mFloor;
 const float kBodyGain = 1.6;
 const float kPi = 3.14159;
 
-// `precise` keeps the compiler from regrouping or fusing the hash's arithmetic, which would
-// make its values differ from one driver to the next.
-float h21(vec2 p) {
-    precise vec2 q = fract(p * vec2(123.34, 456.21));
-    precise float d = dot(q, q + 45.32);
-    q += d;
-    precise float r = q.x * q.y;
-    return fract(r);
-}
-
 float wideBlur(vec2 p) {
     return texture(fieldTex, p).b;
 }
