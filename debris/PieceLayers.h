@@ -1,5 +1,5 @@
 // The layers the debris pieces are drawn into before they are laid over the effect output: four
-// RGBA32F textures of the output's size behind one framebuffer (in front, behind, glow in front
+// RGBA16F textures of the output's size behind one framebuffer (in front, behind, glow in front
 // with the floor shadow, glow behind; debris_pieces.frag.glsl), and the empty vertex array the
 // attribute-less piece quads are drawn with. Reallocated when the output size changes.
 #pragma once

@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kWidth = 48, kHeight = 32;
 constexpr float kAspect = static_cast<float>(kWidth) / kHeight;
+// The piece layers hold half floats: a value near 1 keeps 11 bits, and each blend of a piece
+// rounds once more, so a blended result is good to about 1e-3 (a quarter of one 8-bit step).
+constexpr float kLayerPrecision = 1e-3f;
 using framework::Material;
 constexpr Material kSandDust = Material::SandDust;  // round grains, lit, opaque
 constexpr Material kDigital = Material::Digital;    // square pixels that flicker
@@ -167,11 +170,11 @@ TEST_F(DebrisRenderTest, APieceInFrontCoversTheSubjectAndOneBehindShowsOnlyWhere
                 EXPECT_PIXEL_NEAR(o, (Pixel{1.0f, 0.0f, 0.0f, 1.0f}), 1e-6f);
             } else if (opaque) {
                 // Only what the piece leaves uncovered of the red subject shows.
-                EXPECT_NEAR(o[0], 1.0f - coverage, 1e-4f);
+                EXPECT_NEAR(o[0], 1.0f - coverage, kLayerPrecision);
                 EXPECT_NEAR(o[3], 1.0f, 1e-6f);
                 EXPECT_GT(o[1], 0.1f);
             } else {
-                EXPECT_NEAR(o[3], coverage, 1e-4f);
+                EXPECT_NEAR(o[3], coverage, kLayerPrecision);
                 EXPECT_NEAR(o[0], 0.0f, 1e-6f);
                 EXPECT_GT(o[1], 0.1f);
             }
@@ -267,7 +270,7 @@ TEST_F(DebrisRenderTest, LaterPiecesLieOverEarlierOnesAndTheDarkestFloorShadowWi
             const Pixel expected = over(front, over(back, {0.0f, 0.0f, 0.0f, shadow}));
             layered += covering > 1;
             shadowed += shadow > 0.01f;
-            EXPECT_PIXEL_NEAR(result[static_cast<size_t>(y * kWidth + x)], expected, 2e-4f)
+            EXPECT_PIXEL_NEAR(result[static_cast<size_t>(y * kWidth + x)], expected, kLayerPrecision)
                 << "at " << x << ", " << y;
         }
     EXPECT_GT(layered, 20) << "the pieces must overlap";
