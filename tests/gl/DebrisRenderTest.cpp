@@ -270,7 +270,8 @@ TEST_F(DebrisRenderTest, LaterPiecesLieOverEarlierOnesAndTheDarkestFloorShadowWi
             const Pixel expected = over(front, over(back, {0.0f, 0.0f, 0.0f, shadow}));
             layered += covering > 1;
             shadowed += shadow > 0.01f;
-            EXPECT_PIXEL_NEAR(result[static_cast<size_t>(y * kWidth + x)], expected, kLayerPrecision)
+            EXPECT_PIXEL_NEAR(result[static_cast<size_t>(y * kWidth + x)], expected,
+                              kLayerPrecision)
                 << "at " << x << ", " << y;
         }
     EXPECT_GT(layered, 20) << "the pieces must overlap";
