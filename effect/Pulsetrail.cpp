@@ -61,7 +61,7 @@ bool Pulsetrail::EnsureEchoTargets(int width, int height) {
     const framework::RenderTarget& current = echo_.Current();
     if (echo_.IsAllocated() && current.GetWidth() == width && current.GetHeight() == height)
         return true;
-    return echo_.Allocate(width, height, GL_RGBA16F);
+    return echo_.Allocate(width, height, static_cast<GLenum>(GL_RGBA16F));
 }
 
 FFResult Pulsetrail::Render(ProcessOpenGLStruct* process, const ffglex::HostFrame& host) {

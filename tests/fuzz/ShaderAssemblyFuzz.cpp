@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string once = framework::rewriteBuiltins(body);
     if (framework::rewriteBuiltins(once) != once) std::abort();
     const unsigned switches = size > 0 ? data[0] : 0u;
-    framework::assembleMainText(body, {.genericInertia = (switches & 1u) != 0,
+    framework::assembleMainText(body, {.inertia = (switches & 1u) != 0,
                                        .relief = (switches & 2u) != 0,
-                                       .motionReveal = (switches & 4u) != 0,
+                                       .reveal = (switches & 4u) != 0,
                                        .brand = (switches & 8u) != 0});
     framework::assemblePreText(body);
     framework::assembleStateText(body);
