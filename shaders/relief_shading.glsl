@@ -45,20 +45,31 @@ vec3 vol3D(vec3 col, vec2 uv, float amt) {
 
 vec4 vol3DPM(vec4 pm, vec2 uv, float amt) { return vec4(vol3D(fxStraight(pm), uv, amt) * pm.a, pm.a); }
 
-// Shape of a glossy tube along the wide-blur level cb of the subject's outline: (slope x, slope y,
-// profile coordinate w, lumps nz). The tube covers the pixel where w > 0; the terms go on smoothly
-// beyond, so that a filtered read across the tube's border stays right.
-vec4 fxTubeShape(vec2 uv, float width, float inset, float lumpy) {
+// The wide blur at the four taps 1.5 field texels across uv (+x, -x, +y, -y): the tube's slope
+// and the outline's gradient both read these.
+vec4 fxWideAcross(vec2 uv) {
+    vec2 e = fieldTexel * 1.5;
+    return vec4(field(uv + vec2(e.x, 0.0)).b, field(uv - vec2(e.x, 0.0)).b,
+                field(uv + vec2(0.0, e.y)).b, field(uv - vec2(0.0, e.y)).b);
+}
+
+// Shape of a glossy tube along the wide-blur level cb of the subject's outline, from the wide blur
+// b at uv and across it (fxWideAcross): (slope x, slope y, profile coordinate w, lumps nz). The
+// tube covers the pixel where w > 0; the terms go on smoothly beyond, so that a filtered read
+// across the tube's border stays right.
+vec4 fxTubeShapeOf(vec2 uv, float width, float inset, float lumpy, float b, vec4 across) {
     if (width <= 0.001) return vec4(0.0);
     float hw = 0.05 + 0.14 * width;
     float cb = 0.5 + 0.2 * inset;
     vec2 pp = uv * vec2(ASPECT(), 1.0);
     float nz = (fbm2(7.0 * pp + vec2(0.0, 0.1 * time)) - 0.5) * lumpy * 1.2;
-    float w = 1.0 - abs(field(uv).b - cb) / hw + nz;
-    vec2 e = fieldTexel * 1.5;
-    float wx = abs(field(uv + vec2(e.x, 0.0)).b - cb) - abs(field(uv - vec2(e.x, 0.0)).b - cb);
-    float wy = abs(field(uv + vec2(0.0, e.y)).b - cb) - abs(field(uv - vec2(0.0, e.y)).b - cb);
-    return vec4(vec2(wx, wy) / hw * 5.0, w, nz);
+    float w = 1.0 - abs(b - cb) / hw + nz;
+    vec4 d = abs(across - cb);
+    return vec4(vec2(d.x - d.y, d.z - d.w) / hw * 5.0, w, nz);
+}
+
+vec4 fxTubeShape(vec2 uv, float width, float inset, float lumpy) {
+    return fxTubeShapeOf(uv, width, inset, lumpy, field(uv).b, fxWideAcross(uv));
 }
 
 // The tube's premultiplied colour from its shape, between the colours c0 and c1 with highlight hi.
@@ -99,14 +110,16 @@ FxReliefTerms fxReliefTerms(vec2 uv, float edge, float shadow) {
     t.slope = 7.5 * r.gB + 2.2 * r.gL;
     t.bodyVel = bodyVel(uv);
     t.ao = mix(0.55, 1.0, smoothstep(0.45, 0.92, r.F.b));
-    t.tube = fxTubeShape(uv, edge, 0.35, 0.55);
+    vec4 across = fxWideAcross(uv);
+    t.tube = fxTubeShapeOf(uv, edge, 0.35, 0.55, r.F.b, across);
 
     // Soft and contact shadow falling down and to the right, away from the key light.
     float sh = 0.55 * smoothstep(0.05, 0.55, field(uv - vec2(0.02, -0.032)).b) +
                0.35 * smoothstep(0.3, 0.6, field(uv - vec2(0.004, -0.006)).b);
     t.shadow = clamp(sh * shadow, 0.0, 0.9);
 
-    vec2 g = fieldGrad(uv, 2);
+    // fieldGrad(uv, 2) from the taps the tube read.
+    vec2 g = vec2(across.x - across.y, across.z - across.w) / (3.0 * fieldTexel);
     t.inward = length(g) > 1e-3 ? normalize(g) * 0.015 : vec2(0.0);
     return t;
 }
