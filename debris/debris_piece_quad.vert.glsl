@@ -5,7 +5,8 @@
 // motion outside which its coverage stays below the piece program's cut. Instance kPieces + i
 // covers where the floor shadow of piece i is anything but exactly zero. A quad with nothing to
 // draw (a dead piece, a piece too high for a shadow) collapses to a point. Each quad is widened by
-// two pixels against rounding at its edges.
+// two pixels against rounding at its edges. Every quad hands the piece program its piece's values
+// that do not change across the quad (debris_piece_reach.glsl).
 // Put in front of this text: the material's constants (DEBRIS_MATERIAL), the piece layout
 // (kPieces, kAtlasGrid) and the shared piece projection of
 // debris_piece_reach.glsl with the uniforms it reads.
@@ -99,13 +100,35 @@ bool boundedShape(PieceView view, float life, float z, out vec2 e, out vec3 exte
     return false;
 }
 
+// The piece's values for the piece program: its projection, and its angles, flutter and puff lobes
+// at its age.
+void handOver(PieceView view, vec4 S0, vec4 S1, vec4 S2, vec4 S3) {
+    float life = S1.r;
+    float ph = S2.y;
+    float age = (1.0 - life) * mLife;
+    pieceMotion = vec4(view.centre, view.velocity);
+    pieceScale = vec4(view.persp, view.speed, view.size, view.reach);
+    pieceLife = vec4(life, ph, S3.x, S0.y);
+    float ang = mFlutW > 0.0 ? S1.z + 0.7 * sin(mFlutW * age + 1.3 * ph) : S1.z;
+    float tilt = mFlutW > 0.0 ? S3.z + 0.9 * sin(0.7 * mFlutW * age + ph) : S3.z;
+    pieceTurn = vec4(cos(ang), sin(ang), cos(tilt), sin(tilt));
+    pieceSway = vec2(mFlutA / max(mFlutW, 1e-3) * sin(mFlutW * age + ph), 0.0) * view.persp;
+    float rot = age * (0.6 + 0.4 * fract(ph));
+    pieceLobes = vec4(0.45 * vec2(cos(ph + rot), sin(ph + rot)),
+                      0.4 * vec2(cos(1.7 * ph - rot), sin(1.7 * ph - rot)));
+}
+
 void main() {
     piece = gl_InstanceID % kPieces;
     shadowQuad = gl_InstanceID / kPieces;
     ivec2 at = ivec2(piece, 0);
     vec4 S0 = texelFetch(s0Tex, at, 0);
-    float life = texelFetch(s1Tex, at, 0).r;
-    PieceView view = viewPiece(S0, texelFetch(s2Tex, at, 0), texelFetch(s3Tex, at, 0));
+    vec4 S1 = texelFetch(s1Tex, at, 0);
+    vec4 S2 = texelFetch(s2Tex, at, 0);
+    vec4 S3 = texelFetch(s3Tex, at, 0);
+    PieceView view = viewPiece(S0, S2, S3);
+    handOver(view, S0, S1, S2, S3);
+    float life = S1.r;
     // Outside the clip volume and of no area.
     gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
     if (shadowQuad == 0) {
@@ -116,7 +139,7 @@ void main() {
         vec2 e;
         vec3 extent;
         float size;
-        if (boundedShape(view, life, texelFetch(s3Tex, at, 0).x, e, extent, size)) {
+        if (boundedShape(view, life, S3.x, e, extent, size)) {
             // Slack against rounding between this program and the piece program.
             extent *= 1.01 * size;
             // The smaller of the box and the reach's square; the piece program cuts at the reach.
