@@ -13,6 +13,8 @@ constexpr GLuint kSimSource = 0, kSimState0 = 1, kSimState1 = 2, kSimState2 = 3,
                  kSimPhysics = 4, kSimMask = 5, kSimMotion = 6;
 // Texture units of the atlas pass.
 constexpr GLuint kAtlasSource = 0, kAtlasPrevious = 1, kAtlasState0 = 2, kAtlasState2 = 3;
+// Vertices of a piece's quad strip: an octagon, or a box and its last corner repeated.
+constexpr GLsizei kPieceQuadVertices = 8;
 // Texture units of the piece pass: the source, the atlas, then state 0..3.
 constexpr GLuint kPiecesSource = 0, kPiecesAtlas = 1, kPiecesState0 = 2;
 // Texture units of the composite pass: the source, then the piece layers.
@@ -59,7 +61,7 @@ void drawPieces(DebrisPrograms& programs, const DebrisTargets& targets, const Pi
     const LayerBlending blending;
     glBindVertexArray(layers.VertexArray());
     // Instances draw in order: piece i's quad is blended over piece i - 1's.
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 2 * kPieces);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, kPieceQuadVertices, 2 * kPieces);
     glBindVertexArray(0);
 }
 

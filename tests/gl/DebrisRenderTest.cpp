@@ -97,7 +97,8 @@ protected:
     static constexpr std::string_view kQuadsEverywhere = R"(
 void main() {
     footprintMain();
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    int v = min(gl_VertexID, 3);
+    vec2 corner = vec2(float(v & 1), float(v >> 1));
     gl_Position = vec4(2.0 * corner - 1.0, 0.0, 1.0);
 }
 )";
