@@ -5,8 +5,9 @@
 // the shapes whose coverage is bounded here (puffs and streaks), the smaller octagon around the
 // puff's ellipse or box around the streak along its motion, outside which its coverage stays
 // below the piece program's cut. Instance kPieces + i covers where the floor shadow of piece i is
-// anything but exactly zero. A quad with nothing to draw (a dead piece, a piece too high for a
-// shadow) collapses to a point. Each quad is widened by two pixels against rounding at its edges. Every quad hands the piece program its piece's values
+// anything but exactly zero. The pieces in front of the subject and the floor shadows are drawn
+// in one draw, the pieces behind it in another (`pieceSide`). A quad with nothing to draw (a dead
+// piece, a piece of the other draw, a piece too high for a shadow) collapses to a point. Each quad is widened by two pixels against rounding at its edges. Every quad hands the piece program its piece's values
 // that do not change across the quad (debris_piece_reach.glsl).
 // Put in front of this text: the material's constants (DEBRIS_MATERIAL), the piece layout
 // (kPieces, kAtlasGrid) and the shared piece projection of
@@ -19,6 +20,7 @@ uniform sampler2D s1Tex;  // life, grav, ang, spin
 uniform sampler2D s2Tex;  // size, sd, spawned, lifeS
 uniform sampler2D s3Tex;  // z, vz, tilt, tspd
 uniform vec2 viewSize;    // the output in pixels
+uniform int pieceSide;    // 0: the pieces in front of the subject and the shadows; 1: those behind
 
 // A Gaussian exponent below minus this is 0 in 32-bit floats (anything below about -104 is).
 const float kShadowCutoff = 200.0;
@@ -162,6 +164,8 @@ void main() {
     gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
     if (shadowQuad == 0) {
         if (life <= 0.0) return;
+        // The piece program's test for a piece in front.
+        if ((S3.x < -0.05) != (pieceSide == 0)) return;
         // Written as a negation so that a reach that is not a number draws over everything.
         float reach = abs(view.reach);
         if (!(reach < 4.0)) reach = 4.0 + aspect;

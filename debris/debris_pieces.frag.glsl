@@ -3,8 +3,9 @@
 // by the material, lights it like a small object in the room, blurs it along its motion and writes
 // what it adds to each of the four piece layers, which the quads' blending gathers in piece order:
 // premultiplied colour "over" in front of the subject (0) and behind it (1), glow added up in
-// front (2, rgb) and behind (3, rgb), and the floor shadow, the largest of all (2, alpha). The
-// floor shadow is drawn by a quad of its own per piece, which writes nothing else.
+// front (2, rgb) and behind (3, rgb), and the floor shadow, the largest of all (2, alpha); the
+// framebuffer of the piece's side takes only the two layers of that side. The floor shadow is
+// drawn by a quad of its own per piece, which writes nothing else.
 // Put in front of this text: the material's constants (DEBRIS_MATERIAL), the piece layout
 // (kPieces, kAtlasGrid) and the shared piece projection of
 // debris_piece_reach.glsl with the uniforms it reads.
