@@ -228,8 +228,11 @@ void main() {
     if (mShape == 5) m += 0.18 / (1.0 + 10.0 * dot(l, l));
 
     // The edges soften into a blur while the piece fades out.
-    float blob = 0.85 * exp(-1.6 * dot(lf, lf));
-    m = mix(m, min(m, blob) + 0.35 * blob, endB) * (1.0 - 0.85 * endB);
+    // (Before the last half of the life this leaves m exactly as it is.)
+    if (endB > 0.0) {
+        float blob = 0.85 * exp(-1.6 * dot(lf, lf));
+        m = mix(m, min(m, blob) + 0.35 * blob, endB) * (1.0 - 0.85 * endB);
+    }
 
     // Far pieces are hazier and dimmer.
     float dz = pieceLife.z;
