@@ -13,6 +13,8 @@ constexpr GLuint kSimSource = 0, kSimState0 = 1, kSimState1 = 2, kSimState2 = 3,
                  kSimPhysics = 4, kSimMask = 5, kSimMotion = 6;
 // Texture units of the atlas pass.
 constexpr GLuint kAtlasSource = 0, kAtlasPrevious = 1, kAtlasState0 = 2, kAtlasState2 = 3;
+// Vertices of a piece's quad strip: an octagon, or a box and its last corner repeated.
+constexpr GLsizei kPieceQuadVertices = 8;
 // Texture units of the piece pass: the source, the atlas, then state 0..3.
 constexpr GLuint kPiecesSource = 0, kPiecesAtlas = 1, kPiecesState0 = 2;
 // Texture units of the composite pass: the source, then the piece layers.
@@ -33,7 +35,9 @@ void bindStates(ffglex::FFGLShader& program, ffglex::ScopedTextureUnits& texture
     }
 }
 
-// Every piece's quad and floor-shadow quad, in piece order, blended into the cleared layers.
+// Every piece's quad and floor-shadow quad, in piece order, blended into the cleared layers: the
+// pieces in front of the subject with the floor shadows into their framebuffer, then the pieces
+// behind into theirs.
 void drawPieces(DebrisPrograms& programs, const DebrisTargets& targets, const PieceLayers& layers,
                 const RenderInputs& in) {
     ffglex::FFGLShader& pieces = programs.Pieces(in.material);
@@ -51,15 +55,21 @@ void drawPieces(DebrisPrograms& programs, const DebrisTargets& targets, const Pi
     pieces.Set("aspect", in.aspect);
     pieces.Set("ptime", in.clock);
 
-    ffglex::ScopedFBOBinding into(layers.Framebuffer());
-    glViewport(0, 0, layers.Width(), layers.Height());
-    static constexpr GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (int layer = 0; layer < PieceLayers::kLayers; ++layer)
-        glClearBufferfv(GL_COLOR, layer, kTransparent);
     const LayerBlending blending;
     glBindVertexArray(layers.VertexArray());
-    // Instances draw in order: piece i's quad is blended over piece i - 1's.
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 2 * kPieces);
+    for (const PieceLayers::Side side : {PieceLayers::kInFront, PieceLayers::kBehind}) {
+        ffglex::ScopedFBOBinding into(layers.Framebuffer(side));
+        glViewport(0, 0, layers.Width(), layers.Height());
+        // Clearing a draw buffer the framebuffer leaves out does nothing.
+        static constexpr GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int layer = 0; layer < PieceLayers::kLayers; ++layer)
+            glClearBufferfv(GL_COLOR, layer, kTransparent);
+        pieces.Set("pieceSide", static_cast<int>(side));
+        // Instances draw in order: piece i's quad is blended over piece i - 1's. The floor
+        // shadows' instances follow the pieces' in front.
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, kPieceQuadVertices,
+                              side == PieceLayers::kInFront ? 2 * kPieces : kPieces);
+    }
     glBindVertexArray(0);
 }
 

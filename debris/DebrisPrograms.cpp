@@ -35,6 +35,10 @@ std::string floatLiteral(float value) {
     return text;
 }
 
+// The per-piece values are written by the quad program and read by the piece program.
+constexpr std::string_view kWritePieceValues = "#define PIECE_STORAGE out\n";
+constexpr std::string_view kReadPieceValues = "#define PIECE_STORAGE in\n";
+
 std::size_t materialIndex(Material material) {
     return static_cast<std::size_t>(framework::materialNumber(material));
 }
@@ -50,10 +54,10 @@ std::string assemble(std::string_view file, std::initializer_list<std::string_vi
 
 DebrisPrograms::Texts DebrisPrograms::FixedTexts() {
     static const std::string simulation = assemble(glsl::debris_sim_frag, {glsl::debris_hash});
-    static const std::string pieces =
-        assemble(glsl::debris_pieces_frag, {glsl::debris_hash, glsl::debris_piece_reach});
+    static const std::string pieces = assemble(
+        glsl::debris_pieces_frag, {glsl::debris_hash, kReadPieceValues, glsl::debris_piece_reach});
     static const std::string pieceQuad =
-        assemble(glsl::debris_piece_quad_vert, {glsl::debris_piece_reach});
+        assemble(glsl::debris_piece_quad_vert, {kWritePieceValues, glsl::debris_piece_reach});
     static const std::string atlas = assemble(glsl::debris_atlas_frag);
     return {.simulation = simulation,
             .pieces = pieces,

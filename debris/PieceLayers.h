@@ -1,7 +1,10 @@
 // The layers the debris pieces are drawn into before they are laid over the effect output: four
-// RGBA16F textures of the output's size behind one framebuffer (in front, behind, glow in front
-// with the floor shadow, glow behind; debris_pieces.frag.glsl), and the empty vertex array the
-// attribute-less piece quads are drawn with. Reallocated when the output size changes.
+// RGBA16F textures of the output's size (in front, behind, glow in front with the floor shadow,
+// glow behind; debris_pieces.frag.glsl), and the empty vertex array the attribute-less piece
+// quads are drawn with. Reallocated when the output size changes. The layers are split between two
+// framebuffers, one for the pieces in front of the subject with the floor shadows and one for
+// those behind it, each drawing into its own two layers: a piece's fragments then blend into the
+// two layers it can change, not into all four.
 #pragma once
 
 #include <GL/glew.h>
@@ -14,10 +17,14 @@ namespace debris {
 class PieceLayers {
 public:
     static constexpr int kLayers = 4;
+    // The framebuffers: the pieces in front with their glow and the floor shadows, and the pieces
+    // behind with their glow.
+    enum Side { kInFront, kBehind };
+    static constexpr int kSides = 2;
 
     PieceLayers() = default;
     // GL objects go in Release, while the context is current.
-    ~PieceLayers() { assert(framebuffer_ == 0 && vertexArray_ == 0); }
+    ~PieceLayers() { assert(framebuffers_[kInFront] == 0 && vertexArray_ == 0); }
     PieceLayers(const PieceLayers&) = delete;
     PieceLayers& operator=(const PieceLayers&) = delete;
 
@@ -26,7 +33,7 @@ public:
     // Deletes everything; safe to repeat.
     void Release();
 
-    GLuint Framebuffer() const { return framebuffer_; }
+    GLuint Framebuffer(Side side) const { return framebuffers_[side]; }
     GLuint Texture(int layer) const { return textures_[static_cast<std::size_t>(layer)]; }
     GLuint VertexArray() const { return vertexArray_; }
     int Width() const { return width_; }
@@ -37,7 +44,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    GLuint framebuffer_ = 0;
+    std::array<GLuint, kSides> framebuffers_{};
     std::array<GLuint, kLayers> textures_{};
     GLuint vertexArray_ = 0;
 };

@@ -1,14 +1,32 @@
 // Where a piece shows on the screen and how far from its centre it can change a pixel: the one
 // projection of the piece quads and the piece program, so that a piece's quad never leaves out a
-// pixel the piece would change. Positions are in frame heights, x scaled by the aspect.
+// pixel the piece would change; and the per-piece values the quads hand to the piece program.
+// Positions are in frame heights, x scaled by the aspect.
 uniform float aspect;
 uniform float lastDt;
-// Constants where the material's are put in front (DEBRIS_MATERIAL).
+// The material: constants in the programs built for one material (DEBRIS_MATERIAL), so that they
+// hold only its shape's code with its values folded in.
 #ifndef DEBRIS_MATERIAL
 uniform float mStretch;
 uniform float mExpand;
 uniform float mFlutA;
+uniform float mLife;
+uniform float mTwinkle;
+uniform float mAdditive;
+uniform float mQuant;
+uniform float mFlutW;
+uniform int mShape;
 #endif
+
+// What the piece program needs of a piece that does not change across its quad: worked out once
+// per piece by the quad program and read flat by the piece program. PIECE_STORAGE is `out` in the
+// quad program and `in` in the piece program.
+flat PIECE_STORAGE vec4 pieceMotion;  // projected centre, projected velocity
+flat PIECE_STORAGE vec4 pieceScale;   // perspective scale, speed, projected size, reach
+flat PIECE_STORAGE vec4 pieceLife;    // life, phase, depth z, height pos.y
+flat PIECE_STORAGE vec4 pieceTurn;    // cos and sin of the angle, cos and sin of the tilt
+flat PIECE_STORAGE vec2 pieceSway;    // flutter offset from the centre
+flat PIECE_STORAGE vec4 pieceLobes;   // the centres of a puff's two circling lobes, in sizes
 
 // Camera distance from the subject's plane, in frame heights.
 const float kCameraDistance = 2.0;

@@ -3,8 +3,9 @@
 // by the material, lights it like a small object in the room, blurs it along its motion and writes
 // what it adds to each of the four piece layers, which the quads' blending gathers in piece order:
 // premultiplied colour "over" in front of the subject (0) and behind it (1), glow added up in
-// front (2, rgb) and behind (3, rgb), and the floor shadow, the largest of all (2, alpha). The
-// floor shadow is drawn by a quad of its own per piece, which writes nothing else.
+// front (2, rgb) and behind (3, rgb), and the floor shadow, the largest of all (2, alpha); the
+// framebuffer of the piece's side takes only the two layers of that side. The floor shadow is
+// drawn by a quad of its own per piece, which writes nothing else.
 // Put in front of this text: the material's constants (DEBRIS_MATERIAL), the piece layout
 // (kPieces, kAtlasGrid) and the shared piece projection of
 // debris_piece_reach.glsl with the uniforms it reads.
@@ -17,22 +18,8 @@ layout(location = 3) out vec4 glowBackOut;
 
 uniform sampler2D fxTex;
 uniform sampler2D atlasTex;
-uniform sampler2D s0Tex;  // pos.xy, vel.xy
-uniform sampler2D s1Tex;  // life, grav, ang, spin
-uniform sampler2D s2Tex;  // size, sd, spawned, lifeS
-uniform sampler2D s3Tex;  // z, vz, tilt, tspd
 uniform vec2 viewSize;  // the output in pixels
 uniform float ptime;
-// The material: constants in the program built for one material, so that it holds only its
-// shape's code with its values folded in.
-#ifndef DEBRIS_MATERIAL
-uniform float mLife;
-uniform float mTwinkle;
-uniform float mAdditive;
-uniform float mQuant;
-uniform float mFlutW;
-uniform int mShape;
-#endif
 
 // Key light, close to the relief shading's key light at rest; used as it stands.
 const vec3 kKeyLight = vec3(-0.4472, 0.6202, 0.6202);
@@ -61,10 +48,9 @@ vec2 alongMotion(vec2 dp, vec2 e, float sz) {
 }
 
 // The floor shadow of a piece close to the floor, only in the bottom of the picture.
-float floorShadow(vec2 P, vec2 uv, PieceView view, float height, float life) {
+float floorShadow(vec2 P, vec2 uv, vec2 centre, float sz0, float height, float life) {
     if (height >= 0.2 || uv.y >= 0.08) return 0.0;
-    float sz0 = view.size;
-    vec2 sp = vec2(P.x - view.centre.x, 5.0 * (P.y - 0.03));
+    vec2 sp = vec2(P.x - centre.x, 5.0 * (P.y - 0.03));
     return exp(-dot(sp, sp) / max(2.0 * sz0 * sz0, 1e-6)) * exp(-12.0 * max(height, 0.0)) *
            step(0.001, life) * 0.5;
 }
@@ -73,42 +59,42 @@ void main() {
     vec2 uv = gl_FragCoord.xy / viewSize;
     vec2 P = vec2(uv.x * aspect, uv.y);
     int i = piece;
-    ivec2 at = ivec2(i, 0);
-    vec4 S0 = texelFetch(s0Tex, at, 0);
-    vec4 S1 = texelFetch(s1Tex, at, 0);
-    vec4 S2 = texelFetch(s2Tex, at, 0);
-    vec4 S3 = texelFetch(s3Tex, at, 0);
-    PieceView view = viewPiece(S0, S2, S3);
+    vec2 cp = pieceMotion.xy;
+    vec2 vP = pieceMotion.zw;
+    float spd = pieceScale.y;
+    float sz0 = pieceScale.z;
+    float life = pieceLife.x;
+    float ph = pieceLife.y;
+    float height = pieceLife.w;
     if (shadowQuad != 0) {
         frontOut = backOut = glowBackOut = vec4(0.0);
-        glowFrontShadowOut = vec4(0.0, 0.0, 0.0, floorShadow(P, uv, view, S0.y - 0.03, S1.r));
+        glowFrontShadowOut =
+            vec4(0.0, 0.0, 0.0, floorShadow(P, uv, cp, sz0, height - 0.03, life));
         return;
     }
-    float persp = view.persp;
-    vec2 cp = view.centre;
-    vec2 vP = view.velocity;
-    float spd = view.speed;
-    float sz0 = view.size;
     vec2 dp0 = P - cp;
-    if (beyondReach(dp0, view.reach)) discard;
-    float life = S1.r;
+    if (beyondReach(dp0, pieceScale.w)) discard;
     if (life <= 0.0) discard;
     bool shiny = mShape == 1 || mShape == 3 || mShape == 8;
 
-    // Bounce light from the effect around the pixel and from the floor below it.
-    vec4 envS = texture(fxTex, uv + vec2(0.05 / aspect, 0.0)) +
-                texture(fxTex, uv - vec2(0.05 / aspect, 0.0)) +
-                texture(fxTex, uv + vec2(0.0, 0.05)) + texture(fxTex, uv - vec2(0.0, 0.05));
-    vec3 env = unpm(0.25 * envS, vec3(0.0)) * min(0.25 * envS.a + 0.15, 1.0);
-    vec3 floorColour = unpm(texture(fxTex, vec2(uv.x, 0.04)), env);
+    // Bounce light from the effect around the pixel and from the floor below it, for the shapes
+    // that are lit (all but the glowing ones) and for droplets.
+    bool lit = mShape == 4 ? mAdditive < 0.5 : mShape != 5 && mShape != 6;
+    vec3 env = vec3(0.0);
+    vec3 floorColour = vec3(0.0);
+    if (lit) {
+        vec4 envS = texture(fxTex, uv + vec2(0.05 / aspect, 0.0)) +
+                    texture(fxTex, uv - vec2(0.05 / aspect, 0.0)) +
+                    texture(fxTex, uv + vec2(0.0, 0.05)) + texture(fxTex, uv - vec2(0.0, 0.05));
+        env = unpm(0.25 * envS, vec3(0.0)) * min(0.25 * envS.a + 0.15, 1.0);
+        floorColour = unpm(texture(fxTex, vec2(uv.x, 0.04)), env);
+    }
 
     float age = (1.0 - life) * mLife;
-    float ph = S2.y;
     float endB = 1.0 - smoothstep(0.0, 0.5, life);
     float sz = max(sz0 * (1.0 + mExpand * (1.0 - life)) * (1.0 + 0.35 * endB), 1e-6);
 
-    vec2 fl = vec2(mFlutA / max(mFlutW, 1e-3) * sin(mFlutW * age + ph), 0.0) * persp;
-    vec2 dp = dp0 - fl;
+    vec2 dp = dp0 - pieceSway;
     // One frame of shutter: squeeze the local coordinates along the direction of travel.
     float blurLen = spd * lastDt * 0.5 / max(sz, 1e-4);
     if (spd > 1e-4 && mShape != 3 && mShape != 6) {
@@ -120,16 +106,15 @@ void main() {
         dp = P - (floor(cp / q) + 0.5) * q;
     }
 
-    float ang = mFlutW > 0.0 ? S1.z + 0.7 * sin(mFlutW * age + 1.3 * ph) : S1.z;
-    float tilt = mFlutW > 0.0 ? S3.z + 0.9 * sin(0.7 * mFlutW * age + ph) : S3.z;
-    float ct = cos(tilt);
+    float ca = pieceTurn.x;
+    float sa = pieceTurn.y;
+    float ct = pieceTurn.z;
+    float st = pieceTurn.w;
     float fore = max(abs(ct), mShape == 2 ? 0.38 : 0.2);
-    float ca = cos(ang);
-    float sa = sin(ang);
     vec2 l = vec2(ca * dp.x + sa * dp.y, -sa * dp.x + ca * dp.y) / sz;
     vec2 lf = vec2(l.x / fore, l.y);
 
-    vec3 n = normalize(vec3(ca * sin(tilt), sa * sin(tilt), ct));
+    vec3 n = normalize(vec3(ca * st, sa * st, ct));
     float dif = abs(dot(n, kKeyLight));
     float backside = ct < 0.0 ? 0.62 : 1.0;
 
@@ -184,9 +169,8 @@ void main() {
         backside = 1.0;
     } else if (mShape == 4) {
         // Small cloud of three soft lobes circling each other.
-        float rot = age * (0.6 + 0.4 * fract(ph));
-        vec2 o1 = 0.45 * vec2(cos(ph + rot), sin(ph + rot));
-        vec2 o2 = 0.4 * vec2(cos(1.7 * ph - rot), sin(1.7 * ph - rot));
+        vec2 o1 = pieceLobes.xy;
+        vec2 o2 = pieceLobes.zw;
         m = 0.32 * (exp(-2.2 * dot(l, l)) + 0.7 * exp(-3.0 * dot(l - o1, l - o1)) +
                     0.6 * exp(-3.5 * dot(l - o2, l - o2)));
         c = vec4(unpm(atlasAt(tile, clamp(0.15 * l + 0.5, 0.02, 0.98)), vec3(0.5)), 1.0);
@@ -231,7 +215,7 @@ void main() {
 
     if (emissive < 0.5 && mShape != 3) {
         vec3 alb = unpm(c, vec3(0.5));
-        float nearFloor = exp(-10.0 * max(S0.y - 0.03, 0.0));
+        float nearFloor = exp(-10.0 * max(height - 0.03, 0.0));
         vec3 floorBounce = floorColour * 0.25 * nearFloor;
         vec3 col = alb * (0.34 + 0.8 * dif) * backside + 0.45 * env * alb + floorBounce * alb;
         col = mix(col, 0.55 * col, thick);
@@ -244,11 +228,14 @@ void main() {
     if (mShape == 5) m += 0.18 / (1.0 + 10.0 * dot(l, l));
 
     // The edges soften into a blur while the piece fades out.
-    float blob = 0.85 * exp(-1.6 * dot(lf, lf));
-    m = mix(m, min(m, blob) + 0.35 * blob, endB) * (1.0 - 0.85 * endB);
+    // (Before the last half of the life this leaves m exactly as it is.)
+    if (endB > 0.0) {
+        float blob = 0.85 * exp(-1.6 * dot(lf, lf));
+        m = mix(m, min(m, blob) + 0.35 * blob, endB) * (1.0 - 0.85 * endB);
+    }
 
     // Far pieces are hazier and dimmer.
-    float dz = S3.x;
+    float dz = pieceLife.z;
     float dof = clamp(0.35 * abs(dz), 0.0, 0.6);
     m *= 1.0 - 0.35 * dof;
     if (dz > 0.0) c.rgb *= 1.0 - clamp(0.18 * dz, 0.0, 0.45);

@@ -33,8 +33,15 @@ const std::vector<FrameConfiguration>& frameConfigurations() {
     return configurations;
 }
 
-// The debris values the debris passes are timed with, on top of the --param settings.
-const std::vector<std::string> kDebrisPassAssignments = {"Material=Sparks", "Debris=1"};
+// The debris configurations whose passes are timed, on top of the --param settings: the light
+// streaks and the large soft puffs.
+const std::vector<FrameConfiguration>& debrisPassConfigurations() {
+    static const std::vector<FrameConfiguration> configurations = {
+        {"Sparks", {"Material=Sparks", "Debris=1"}},
+        {"Gas Fire", {"Material=Gas Fire", "Debris=1"}},
+    };
+    return configurations;
+}
 
 std::string sizeText(unsigned width, unsigned height) {
     return std::to_string(width) + "x" + std::to_string(height);
@@ -256,11 +263,16 @@ GpuTimer::Choice Benchmark::chooseTimer() const {
 
 bool Benchmark::measurePasses(const PluginDescription& plugin) {
     const auto settings = resolve(plugin, {});
-    const auto debrisSettings = resolve(plugin, kDebrisPassAssignments);
-    if (!settings || !debrisSettings) return false;
+    if (!settings) return false;
+    std::vector<DebrisRunSettings> debrisRuns;
+    for (const FrameConfiguration& configuration : debrisPassConfigurations()) {
+        const auto debrisSettings = resolve(plugin, configuration.assignments);
+        if (!debrisSettings) return false;
+        debrisRuns.push_back({configuration.name, *debrisSettings});
+    }
     PassBenchmark passes;
     const OutputSize& output = options_.sizes.front();
-    if (!passes.start(output.width, output.height, *settings, *debrisSettings, options_.warmup)) {
+    if (!passes.start(output.width, output.height, *settings, debrisRuns, options_.warmup)) {
         error_ = passes.error();
         passes.stop();
         return false;
@@ -279,10 +291,12 @@ bool Benchmark::measurePasses(const PluginDescription& plugin) {
             "  GL_TIME_ELAPSED not used: %.2f ms by query against %.2f ms by the clock for "
             "%d copy passes\n",
             choice.queryMs, choice.clockMs, kProbeCopies);
-    std::printf("  debris passes with");
-    for (const std::string& assignment : kDebrisPassAssignments)
-        std::printf(" %s", assignment.c_str());
-    std::printf("\n");
+    for (const FrameConfiguration& configuration : debrisPassConfigurations()) {
+        std::printf("  debris passes, %s:", configuration.name);
+        for (const std::string& assignment : configuration.assignments)
+            std::printf(" %s", assignment.c_str());
+        std::printf("\n");
+    }
     std::printf("  copy pass on its own: median %.2f ms, %s ms\n", measured.copyMs.median,
                 range(measured.copyMs, 2).c_str());
     std::printf("  %-34s %-10s %10s %15s %8s %13s\n", "pass", "size", "median ms", "min-max ms",

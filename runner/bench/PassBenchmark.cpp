@@ -28,7 +28,7 @@ std::string sizeText(const pipeline::Size& size) {
 
 bool PassBenchmark::start(unsigned width, unsigned height,
                           const std::vector<ParameterSetting>& settings,
-                          const std::vector<ParameterSetting>& debrisSettings, int warmup) {
+                          const std::vector<DebrisRunSettings>& debrisRuns, int warmup) {
     stop();
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     outputSize_ = {w, h};
@@ -58,7 +58,12 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         .step = FrameBenchmark::kFieldStep,
         .options = effect_.GetSettings(),
     };
-    debris_ = readDebrisSettings(debrisSettings);
+    for (const DebrisRunSettings& configuration : debrisRuns) {
+        auto run = std::make_unique<DebrisRun>();
+        run->name = configuration.name;
+        run->settings = readDebrisSettings(configuration.settings);
+        debrisRuns_.push_back(std::move(run));
+    }
     if (!allocate()) {
         error_ = "the benchmark's targets cannot be allocated at " + sizeText(outputSize_);
         return false;
@@ -71,9 +76,11 @@ bool PassBenchmark::start(unsigned width, unsigned height,
         }
         updateFields();
         drawMain(debrisSource_.GetFBOID());
-        runDebrisSimulation();
-        runDebrisAtlas();
-        debrisTargets_.Flip();
+        for (const std::unique_ptr<DebrisRun>& run : debrisRuns_) {
+            runDebrisSimulation(*run);
+            runDebrisAtlas(*run);
+            run->targets.Flip();
+        }
     }
     return true;
 }
@@ -100,9 +107,11 @@ bool PassBenchmark::allocate() {
         !output_.Allocate(outputSize_.width, outputSize_.height, GL_RGBA8) ||
         !debrisSource_.Allocate(context_.settings.render.width, context_.settings.render.height,
                                 GL_RGBA8) ||
-        !debrisPrograms_.Ensure(debris_.material) || !debrisTargets_.Allocate() ||
         !debrisLayers_.Ensure(outputSize_.width, outputSize_.height))
         return false;
+    for (const std::unique_ptr<DebrisRun>& run : debrisRuns_)
+        if (!debrisPrograms_.Ensure(run->settings.material) || !run->targets.Allocate())
+            return false;
     output_.ClearToTransparent();
     debrisSource_.ClearToTransparent();
     return copy_.create(outputSize_, outputSize_);
@@ -120,10 +129,10 @@ void PassBenchmark::stop() {
     output_.Release();
     copy_.release();
     debrisPrograms_.Free();
-    debrisTargets_.Release();
+    for (const std::unique_ptr<DebrisRun>& run : debrisRuns_) run->targets.Release();
+    debrisRuns_.clear();
     debrisLayers_.Release();
     debrisSource_.Release();
-    debris_ = {};
     context_ = {};
     frame_ = 0;
 }
@@ -155,12 +164,19 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     add(passes, "relief terms", field, effect_.ShadesRelief(), [&] { runReliefTerms(); });
     add(passes, "main pass", render, true, [&] { drawMain(output_.GetFBOID()); });
     add(passes, "main pass, Studio_3D 1", render, false, [&] { drawMainWithRelief(); });
-    const bool debrisInFrame = settings.debris.active;
-    add(passes, "debris simulation (4 draws)", {debris::kPieces, 1}, debrisInFrame,
-        [&] { runDebrisSimulation(); });
-    add(passes, "debris atlas", {debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight},
-        debrisInFrame, [&] { runDebrisAtlas(); });
-    add(passes, "debris render", outputSize_, debrisInFrame, [&] { runDebrisRender(); });
+    for (const std::unique_ptr<DebrisRun>& run : debrisRuns_) {
+        // In the frame's sum only when the frame itself runs this material's debris.
+        const bool debrisInFrame =
+            settings.debris.active && settings.debris.material == run->settings.material;
+        const std::string of = ", " + run->name;
+        add(passes, "debris simulation x4" + of, {debris::kPieces, 1}, debrisInFrame,
+            [&] { runDebrisSimulation(*run); });
+        add(passes, "debris atlas" + of,
+            {debris::DebrisSide::kAtlasWidth, debris::DebrisSide::kAtlasHeight}, debrisInFrame,
+            [&] { runDebrisAtlas(*run); });
+        add(passes, "debris render" + of, outputSize_, debrisInFrame,
+            [&] { runDebrisRender(*run); });
+    }
     add(result.frames, "framework frame, no echo pass", outputSize_, true,
         [&] { renderFrame(false); });
     add(result.frames, "whole frame in process", outputSize_, true, [&] { renderFrame(true); });
@@ -264,41 +280,42 @@ float PassBenchmark::debrisAspect() const {
            static_cast<float>(debrisSource_.GetHeight());
 }
 
-void PassBenchmark::runDebrisSimulation() {
+void PassBenchmark::runDebrisSimulation(DebrisRun& run) {
+    const debris::DebrisSettings& settings = run.settings;
     debris::runSimulation(
-        debrisPrograms_, debrisTargets_,
+        debrisPrograms_, run.targets,
         {.source = debrisSource_.GetTextureID(),
          .physicsField = fields_.PhysicsField().GetTextureID(),
          .maskField = fields_.mask.Current().GetTextureID(),
          .motionField = effect_.HasFrameworkMotion() ? fields_.motion.Current().GetTextureID() : 0u,
          .step = FrameBenchmark::kFieldStep,
-         .amount = debris_.amount,
-         .inertia = debris_.inertia,
+         .amount = settings.amount,
+         .inertia = settings.inertia,
          .seed = debris::debrisSeed(static_cast<std::uint64_t>(frame_)),
          .aspect = debrisAspect(),
-         .collide = debris_.collide,
-         .ground = debris_.ground,
-         .preset = debris::materialPreset(debris_.material)},
+         .collide = settings.collide,
+         .ground = settings.ground,
+         .preset = debris::materialPreset(settings.material)},
         effect_.GetScreenQuad());
 }
 
-void PassBenchmark::runDebrisAtlas() {
-    debris::runAtlas(debrisPrograms_, debrisTargets_, debrisSource_.GetTextureID(), debrisAspect(),
+void PassBenchmark::runDebrisAtlas(DebrisRun& run) {
+    debris::runAtlas(debrisPrograms_, run.targets, debrisSource_.GetTextureID(), debrisAspect(),
                      effect_.GetScreenQuad());
 }
 
-debris::RenderInputs PassBenchmark::debrisRenderInputs() const {
+debris::RenderInputs PassBenchmark::debrisRenderInputs(const DebrisRun& run) const {
     return {.source = debrisSource_.GetTextureID(),
             .aspect = debrisAspect(),
             .clock = static_cast<float>(FrameBenchmark::frameTime(frame_).seconds),
             .step = FrameBenchmark::kFieldStep,
-            .material = debris_.material,
+            .material = run.settings.material,
             .framebuffer = output_.GetFBOID(),
             .viewport = {0, 0, outputSize_.width, outputSize_.height}};
 }
 
-void PassBenchmark::runDebrisRender() {
-    debris::runRender(debrisPrograms_, debrisTargets_, debrisLayers_, debrisRenderInputs(),
+void PassBenchmark::runDebrisRender(DebrisRun& run) {
+    debris::runRender(debrisPrograms_, run.targets, debrisLayers_, debrisRenderInputs(run),
                       effect_.GetScreenQuad());
 }
 

@@ -4,13 +4,14 @@
 // same pass functions bring the benchmark's own fields up to date, and then each function is timed
 // on its own. Every run flips the ping-pong state of its pass, as a frame does. The echo pass has
 // no function of its own; it shows as the difference between the whole frame and the framework's.
-// The debris passes run on the benchmark's own state and atlas, brought to life over the warm-up
-// frames with the main pass's picture as their source; they are timed without a flip, so every
-// run sees the same pieces.
+// The debris passes run once for each of a few debris configurations, each on its own state and
+// atlas, brought to life over the warm-up frames with the main pass's picture as their source;
+// they are timed without a flip, so every run sees the same pieces.
 #pragma once
 
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ struct PassCost {
     bool inFrame = true;
 };
 
+// One debris configuration whose passes the pass table times: its name and its settings on top of
+// the frame's.
+struct DebrisRunSettings {
+    std::string name;
+    std::vector<ParameterSetting> settings;
+};
+
 struct PassMeasurements {
     TimingSummary copyMs;          // the copy pass at the output size on its own
     std::vector<PassCost> passes;  // every pass function, in the order of a frame
@@ -52,11 +60,11 @@ struct PassMeasurements {
 class PassBenchmark {
 public:
     // Builds the effect for a width x height output, applies the settings and renders `warmup`
-    // frames (at least the temporal passes' warm-up). The debris passes run with the debris
-    // values of `settings` and then `debrisSettings`. False with error() on failure; stop() then
-    // releases what was made.
+    // frames (at least the temporal passes' warm-up). The debris passes run once for each of
+    // `debrisRuns`: with the debris values of `settings` and then the run's settings. False with
+    // error() on failure; stop() then releases what was made.
     bool start(unsigned width, unsigned height, const std::vector<ParameterSetting>& settings,
-               const std::vector<ParameterSetting>& debrisSettings, int warmup);
+               const std::vector<DebrisRunSettings>& debrisRuns, int warmup);
     // The copy pass, every pass function and the frames, `runs` times each.
     PassMeasurements measure(const GpuTimer& timer, int runs);
     void stop();
@@ -86,11 +94,17 @@ private:
     void withRelief(float value, const std::function<void()>& work);
     // Width over height of the debris source.
     float debrisAspect() const;
-    void runDebrisSimulation();
-    void runDebrisAtlas();
+    // One debris configuration's settings and its own state and atlas.
+    struct DebrisRun {
+        std::string name;
+        debris::DebrisSettings settings;
+        debris::DebrisTargets targets;
+    };
+    void runDebrisSimulation(DebrisRun& run);
+    void runDebrisAtlas(DebrisRun& run);
     // What the render pass reads: the output at its full size.
-    debris::RenderInputs debrisRenderInputs() const;
-    void runDebrisRender();
+    debris::RenderInputs debrisRenderInputs(const DebrisRun& run) const;
+    void runDebrisRender(DebrisRun& run);
 
     // The effect, with its echo pass switchable for the framework-only frame.
     class BenchEffect : public Pulsetrail {
@@ -113,10 +127,9 @@ private:
     framework::RenderTarget output_;
     TextureCopyPass copy_;
     debris::DebrisPrograms debrisPrograms_;
-    debris::DebrisTargets debrisTargets_;
+    std::vector<std::unique_ptr<DebrisRun>> debrisRuns_;
     debris::PieceLayers debrisLayers_;
     framework::RenderTarget debrisSource_;  // the main pass's picture at the render size
-    debris::DebrisSettings debris_{};
 
     pipeline::Size outputSize_;
     // The frame the passes are measured in; its input is the newest stabilised input, or the

@@ -82,21 +82,23 @@ protected:
     std::vector<Pixel> renderEverywhere(const Picture& fx, framework::Material preset,
                                         Target& out) {
         debris::DebrisPrograms::Texts texts = debris::DebrisPrograms::FixedTexts();
-        const std::string everywhere = "#version 410 core\n" + std::string(debris::piecePrelude()) +
-                                       std::string(kQuadsEverywhere);
+        std::string everywhere(texts.pieceQuad);
+        const std::size_t main = everywhere.find("void main()");
+        EXPECT_NE(main, std::string::npos);
+        everywhere.replace(main, std::string_view("void main()").size(), "void footprintMain()");
+        everywhere += kQuadsEverywhere;
         texts.pieceQuad = everywhere;
         EXPECT_TRUE(everywhere_.Ensure(preset, texts));
         return render(everywhere_, fx, preset, out);
     }
 
-    // Both quads of every piece, the piece's and its shadow's, over the whole output.
+    // Both quads of every piece, the piece's and its shadow's, handing over what the footprint
+    // quads hand over, but over the whole output.
     static constexpr std::string_view kQuadsEverywhere = R"(
-flat out int piece;
-flat out int shadowQuad;
 void main() {
-    piece = gl_InstanceID % kPieces;
-    shadowQuad = gl_InstanceID / kPieces;
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    footprintMain();
+    int v = min(gl_VertexID, 3);
+    vec2 corner = vec2(float(v & 1), float(v >> 1));
     gl_Position = vec4(2.0 * corner - 1.0, 0.0, 1.0);
 }
 )";
