@@ -16,9 +16,15 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
     revealOn_ = in.revealRequested;
 
     if (!EnsureTargets(in.size)) return in.hostInput;
+    // A target smaller than the input needs the program that filters it down.
+    if (in.resampled && !FrameworkPrograms::CompileOnce(programs.stabiliserResampling,
+                                                        programs.stabiliserResamplingFailed,
+                                                        FrameworkPrograms::StabiliserText(true)))
+        return in.hostInput;
     const bool withHistory = in.revealRequested && EnsureHistory(programs);
 
-    ffglex::FFGLShader& stabiliser = programs.stabiliser;
+    ffglex::FFGLShader& stabiliser =
+        in.resampled ? programs.stabiliserResampling : programs.stabiliser;
     {
         ffglex::ScopedShaderBinding bind(stabiliser.GetGLID());
         ffglex::ScopedTextureUnits textures{{0, in.hostInput},

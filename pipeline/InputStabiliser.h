@@ -14,7 +14,8 @@ namespace pipeline {
 
 struct StabiliserInputs {
     GLuint hostInput;
-    Size size;  // stabiliser size
+    Size size;       // stabiliser size
+    bool resampled;  // the size is not the input texture's: its texels do not meet the target's
     float amin;
     bool revealRequested;
     float historyThreshold;
