@@ -13,6 +13,7 @@ StabiliserInputs stabiliserInputs(const FrameContext& frame) {
         .hostInput = frame.host.Handle,
         .size = size,
         .resampled = size.width != width || size.height != height,
+        .picture = {static_cast<int>(frame.host.Width), static_cast<int>(frame.host.Height)},
         .amin = s.stabiliserFloor,
         .revealRequested = s.revealRequested,
         .historyThreshold = s.historyThreshold,
