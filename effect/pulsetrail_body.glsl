@@ -13,9 +13,9 @@ vec3 hsv2rgb(vec3 c) {
 
 vec3 hueRGB(float h, float sat) { return hsv2rgb(vec3(fract(h), sat, 1.0)); }
 
-// Straight colour col with coverage alpha, blended with the untouched input o (premultiplied) by
-// Mix and guarded.
-vec4 finish(vec3 col, float alpha, vec4 o) {
+// Straight colour col with coverage alpha, blended with the untouched input by Mix and guarded.
+vec4 finish(vec3 col, float alpha, vec2 uv) {
+    vec4 o = srcPM(uv);
     vec3 c = mix(fxStraight(o), clamp(col, 0.0, 1.0), Mix);
     float aa = mix(o.a, clamp(alpha, 0.0, 1.0), Mix);
     return safePM(vec4(c * aa, aa));
@@ -39,8 +39,8 @@ void main() {
     float bt = floor(beatClock * 4.0);
     vec2 cid = floor(P / 0.12);
     float lit = Hits > 0.0 ? step(hash21(cid + bt), Hits * 0.08) : 0.0;
-    float sq = lit * (1.0 - fract(beatClock * 4.0)) * step(0.5, maskOf(s4));
+    float sq = lit * (1.0 - fract(beatClock * 4.0)) * step(0.5, maskAt(uv));
     o = over(vec4(sq), o);
 
-    fragColor = finish(fxStraight(o), o.a, s4);
+    fragColor = finish(fxStraight(o), o.a, uv);
 }

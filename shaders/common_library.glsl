@@ -224,8 +224,9 @@ vec2 fxPictureUV(vec2 p) {
 vec4 srcPM(vec2 p) { return texture(inputTexture, fxPictureUV(p)); }
 vec3 srcRGB(vec2 p) { return fxStraight(srcPM(p)); }
 
-// Subject mask of the input colour c (premultiplied) following Scope, Mask_Source and Luma_Key.
-float maskOf(vec4 c) {
+// Full-resolution subject mask following Scope, Mask_Source and Luma_Key.
+float maskAt(vec2 p) {
+    vec4 c = srcPM(p);
     if (Scope < 0.5) return 1.0;
     int m = int(Mask_Source + 0.5);
     if (m == 1) {
@@ -233,9 +234,6 @@ float maskOf(vec4 c) {
     }
     return c.a;
 }
-
-// Full-resolution subject mask at p.
-float maskAt(vec2 p) { return maskOf(srcPM(p)); }
 
 // ---- Premultiplied compositing ----
 
