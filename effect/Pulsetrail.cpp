@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "framework/TextureUnits.h"
-#include "glsl/echo_frag.h"
-#include "glsl/fullscreen_vert.h"
 #include "glsl/pulsetrail_body.h"
 #include "pipeline/FrameInput.h"
 
@@ -39,20 +37,11 @@ bool Pulsetrail::IsCaptureFrame(std::uint32_t count, float interval) {
 
 FFResult Pulsetrail::Init() {
     if (FXBase::Init() != ffgl::kSuccess) return ffgl::kFail;
-    return echoProgram_.Compile(EchoVertexText(), EchoFragmentText()) ? ffgl::kSuccess
-                                                                      : ffgl::kFail;
-}
-
-std::string_view Pulsetrail::EchoVertexText() {
-    return glsl::fullscreen_vert;
-}
-
-std::string_view Pulsetrail::EchoFragmentText() {
-    return glsl::echo_frag;
+    return echoPrograms_.Compile() ? ffgl::kSuccess : ffgl::kFail;
 }
 
 void Pulsetrail::Clean() {
-    echoProgram_.FreeGLResources();
+    echoPrograms_.Free();
     echo_.Release();
     FXBase::Clean();
 }
@@ -74,21 +63,33 @@ FFResult Pulsetrail::Render(ProcessOpenGLStruct* process, const ffglex::HostFram
 void Pulsetrail::DrawEffectPasses(const pipeline::FrameInput& input) {
     {
         const framework::RenderTarget& next = echo_.Next();
+        const float decay = ParamValue("Decay", 0.88f);
+        const float driftY = ParamValue("Drift_Y", 0.0f);
+        const float driftX = ParamValue("Drift_X", 0.0f);
+        const float zoom = ParamValue("Zoom", 0.0f);
+        ++captureCount_;
+        const bool capture = IsCaptureFrame(captureCount_, ParamValue("Interval", 4.0f));
+        ffglex::FFGLShader& program = echoPrograms_.Program(echoVariant({
+            .driftX = driftX,
+            .driftY = driftY,
+            .zoom = zoom,
+            .pictureWidth = input.width,
+            .pictureHeight = input.height,
+            .targetWidth = next.GetWidth(),
+            .targetHeight = next.GetHeight(),
+            .capture = capture,
+        }));
         ffglex::ScopedFBOBinding target(next.GetFBOID());
         glViewport(0, 0, next.GetWidth(), next.GetHeight());
-        ffglex::ScopedShaderBinding program(echoProgram_.GetGLID());
+        ffglex::ScopedShaderBinding bind(program.GetGLID());
         ffglex::ScopedTextureUnits textures{{0, input.texture},
                                             {1, echo_.Current().GetTextureID()}};
-        echoProgram_.Set("inputTexture", 0);
-        echoProgram_.Set("prevTex", 1);
-        echoProgram_.Set("maxUV", input.maxU, input.maxV);
-        echoProgram_.Set("decay", ParamValue("Decay", 0.88f));
-        const float driftY = ParamValue("Drift_Y", 0.0f);
-        echoProgram_.Set("drift", ParamValue("Drift_X", 0.0f), driftY);
-        echoProgram_.Set("zoom", ParamValue("Zoom", 0.0f));
-        ++captureCount_;
-        echoProgram_.Set("capture",
-                         IsCaptureFrame(captureCount_, ParamValue("Interval", 4.0f)) ? 1.0f : 0.0f);
+        program.Set("inputTexture", 0);
+        program.Set("prevTex", 1);
+        program.Set("maxUV", input.maxU, input.maxV);
+        program.Set("fade", echoFade(decay, capture));
+        program.Set("drift", driftX, driftY);
+        program.Set("zoom", zoom);
         GetScreenQuad().Draw();
     }
     echo_.Flip();

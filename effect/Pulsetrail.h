@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
+#include "effect/EchoPrograms.h"
 #include "framework/PingPong.h"
 #include "framework/RenderTarget.h"
 #include "fxbase/FXBase.h"
@@ -29,9 +29,6 @@ public:
     // Whether the echo pass numbered `count` (from 1) stamps the live frame, for an `Interval`
     // value.
     static bool IsCaptureFrame(std::uint32_t count, float interval);
-    // The texts Init compiles the echo program from.
-    static std::string_view EchoVertexText();
-    static std::string_view EchoFragmentText();
 
     std::uint32_t GetCaptureCount() const { return captureCount_; }
     // The echo targets; the current one holds the newest echo.
@@ -40,7 +37,7 @@ public:
 private:
     bool EnsureEchoTargets(int width, int height);
 
-    ffglex::FFGLShader echoProgram_;
+    EchoPrograms echoPrograms_;
     framework::PingPong<framework::RenderTarget> echo_;
     ffglex::ScopedTextureUnits effectInputs_;  // the echo buffer, bound around the main draw
     std::uint32_t captureCount_ = 0;  // wraps after 2^32 frames; the capture rhythm just restarts

@@ -1,7 +1,9 @@
-// Draws the full-screen quad into a render target with the viewport covering it.
+// Draws the full-screen quad into a render target with the viewport covering it, or covering only
+// a part of it from its bottom-left corner.
 #pragma once
 
 #include "framework/RenderTarget.h"
+#include "framework/Size.h"
 #include "sdk/FFGLScreenQuad.h"
 #include "sdk/ScopedBindings.h"
 
@@ -10,6 +12,13 @@ namespace framework {
 inline void drawInto(const RenderTarget& target, const ffglex::FFGLScreenQuad& quad) {
     ffglex::ScopedFBOBinding bind(target.GetFBOID());
     glViewport(0, 0, target.GetWidth(), target.GetHeight());
+    quad.Draw();
+}
+
+inline void drawIntoCorner(const RenderTarget& target, const Size& part,
+                           const ffglex::FFGLScreenQuad& quad) {
+    ffglex::ScopedFBOBinding bind(target.GetFBOID());
+    glViewport(0, 0, part.width, part.height);
     quad.Draw();
 }
 

@@ -17,6 +17,8 @@ FrameInput frameInput(const FFGLTextureStruct& input) {
                 static_cast<float>(std::max<FFUInt32>(1, input.HardwareWidth)),
         .maxV = static_cast<float>(input.Height) /
                 static_cast<float>(std::max<FFUInt32>(1, input.HardwareHeight)),
+        .width = static_cast<int>(input.Width),
+        .height = static_cast<int>(input.Height),
     };
 }
 

@@ -12,6 +12,8 @@ struct FrameInput {
     GLuint texture = 0;
     float maxU = 1.0f;
     float maxV = 1.0f;
+    int width = 0;  // the picture's size in texels
+    int height = 0;
 };
 
 // The first input texture of a process call, or null when the call carries none.

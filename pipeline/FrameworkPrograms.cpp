@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "framework/TextSwitches.h"
 #include "glsl/blur_frag.h"
 #include "glsl/echo_copy_frag.h"
 #include "glsl/fullscreen_vert.h"
@@ -26,7 +27,7 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            (!switches.captureHistory || captureCopy.Compile(vertex, glsl::echo_copy_frag)) &&
            physicsSignal.Compile(vertex, glsl::physics_signal_frag) &&
            physics.Compile(vertex, glsl::physics_frag) &&
-           stabiliser.Compile(vertex, glsl::stabiliser_frag) &&
+           stabiliser.Compile(vertex, StabiliserText(false)) &&
            maskSmoothing.Compile(vertex, glsl::mask_smooth_frag) &&
            (!switches.genericInertia || inertiaLowPass.Compile());
 }
@@ -39,15 +40,21 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
     return !latch;
 }
 
+std::string FrameworkPrograms::StabiliserText(bool resampled) {
+    return framework::afterVersionLine(glsl::stabiliser_frag,
+                                       framework::switchLine("RESAMPLED_INPUT", resampled));
+}
+
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
          {&mask, &blur, &motion, &state, &pre, &captureCopy, &physicsSignal, &physics, &stabiliser,
-          &maskSmoothing, &blit, &motionHistory, &relief})
+          &stabiliserResampling, &maskSmoothing, &blit, &motionHistory, &relief})
         program->FreeGLResources();
     inertiaLowPass.Free();
     blitFailed = false;
     motionHistoryFailed = false;
     reliefFailed = false;
+    stabiliserResamplingFailed = false;
 }
 
 }  // namespace pipeline

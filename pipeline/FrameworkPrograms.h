@@ -3,6 +3,7 @@
 // program that failed to compile is not tried again until Clean.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "pipeline/InertiaLowPass.h"
@@ -22,14 +23,17 @@ struct FrameworkPrograms {
     bool Compile(const Switches& switches, std::string_view preText, std::string_view stateText);
     // Compiles a lazily made program unless its latch is set; a failure sets the latch.
     static bool CompileOnce(ffglex::FFGLShader& program, bool& latch, std::string_view fragment);
+    // The input stabiliser's text for a target of the input's size, or for a smaller one.
+    static std::string StabiliserText(bool resampled);
     void Free();
 
     ffglex::FFGLShader mask, blur, motion, state, pre, captureCopy, physicsSignal, physics,
-        stabiliser, maskSmoothing, blit, motionHistory, relief;
+        stabiliser, stabiliserResampling, maskSmoothing, blit, motionHistory, relief;
     InertiaLowPass inertiaLowPass;
     bool blitFailed = false;
     bool motionHistoryFailed = false;
     bool reliefFailed = false;
+    bool stabiliserResamplingFailed = false;
 };
 
 }  // namespace pipeline

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/PassDraw.h"
+#include "framework/TextSwitches.h"
 #include "glsl/fullscreen_vert.h"
 #include "glsl/inertia_reduce_frag.h"
 #include "glsl/inertia_smooth_frag.h"
@@ -14,11 +15,10 @@ namespace pipeline {
 
 namespace {
 
-// `text` with the constant `name` defined after its first line, the version line.
+// `text` with the constant `name` defined after its version line.
 std::string withConstant(std::string_view text, std::string_view name, int value) {
-    const std::size_t split = text.find('\n') + 1;
-    return std::string(text.substr(0, split)) + "const int " + std::string(name) + " = " +
-           std::to_string(value) + ";\n" + std::string(text.substr(split));
+    return framework::afterVersionLine(
+        text, "const int " + std::string(name) + " = " + std::to_string(value) + ";\n");
 }
 
 }  // namespace

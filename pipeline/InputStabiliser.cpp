@@ -16,9 +16,15 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
     revealOn_ = in.revealRequested;
 
     if (!EnsureTargets(in.size)) return in.hostInput;
+    // A target smaller than the input needs the program that filters it down.
+    if (in.resampled && !FrameworkPrograms::CompileOnce(programs.stabiliserResampling,
+                                                        programs.stabiliserResamplingFailed,
+                                                        FrameworkPrograms::StabiliserText(true)))
+        return in.hostInput;
     const bool withHistory = in.revealRequested && EnsureHistory(programs);
 
-    ffglex::FFGLShader& stabiliser = programs.stabiliser;
+    ffglex::FFGLShader& stabiliser =
+        in.resampled ? programs.stabiliserResampling : programs.stabiliser;
     {
         ffglex::ScopedShaderBinding bind(stabiliser.GetGLID());
         ffglex::ScopedTextureUnits textures{{0, in.hostInput},
@@ -27,7 +33,12 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
         stabiliser.Set("prevTex", 1);
         stabiliser.Set("amin", in.amin);
         stabiliser.Set("warm", stabilised_.Warm());
-        drawInto(stabilised_.Next(), quad);
+        // Every later pass reads the stabilised input only inside the picture, so a target with
+        // the input's layout needs only the picture's part written.
+        if (in.resampled || in.picture.width < 1 || in.picture.height < 1)
+            drawInto(stabilised_.Next(), quad);
+        else
+            drawIntoCorner(stabilised_.Next(), in.picture, quad);
     }
     stabilised_.Flip();
 

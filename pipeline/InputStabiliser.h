@@ -14,7 +14,9 @@ namespace pipeline {
 
 struct StabiliserInputs {
     GLuint hostInput;
-    Size size;  // stabiliser size
+    Size size;       // stabiliser size
+    bool resampled;  // the size is not the input texture's: its texels do not meet the target's
+    Size picture;    // the picture's part of the input texture, from its bottom-left corner
     float amin;
     bool revealRequested;
     float historyThreshold;

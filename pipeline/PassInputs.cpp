@@ -6,11 +6,14 @@ namespace pipeline {
 
 StabiliserInputs stabiliserInputs(const FrameContext& frame) {
     const FrameSettings& s = frame.settings;
+    const int width = static_cast<int>(frame.host.HardwareWidth);
+    const int height = static_cast<int>(frame.host.HardwareHeight);
+    const Size size = stabiliserSize(width, height, s.renderScale, s.render);
     return {
         .hostInput = frame.host.Handle,
-        .size =
-            stabiliserSize(static_cast<int>(frame.host.HardwareWidth),
-                           static_cast<int>(frame.host.HardwareHeight), s.renderScale, s.render),
+        .size = size,
+        .resampled = size.width != width || size.height != height,
+        .picture = {static_cast<int>(frame.host.Width), static_cast<int>(frame.host.Height)},
         .amin = s.stabiliserFloor,
         .revealRequested = s.revealRequested,
         .historyThreshold = s.historyThreshold,

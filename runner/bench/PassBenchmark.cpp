@@ -151,6 +151,8 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
     };
     auto& passes = result.passes;
     const pipeline::FrameSettings& settings = context_.settings;
+    add(passes, "echo pass", outputSize_, true,
+        [&] { effect_.Pulsetrail::DrawEffectPasses(pipeline::frameInput(input_.record())); });
     add(passes, "stabiliser", stabiliser, settings.stabilise && !settings.revealRequested,
         [&] { runStabiliser(stabiliser_, false); });
     add(passes, "stabiliser + motion history", stabiliser, settings.revealRequested,

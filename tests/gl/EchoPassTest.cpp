@@ -1,9 +1,11 @@
 // The echo feedback program on a small half-float pair: fade, capture, drift, zoom, the empty
-// border band and reading the live frame through maxUV.
+// border band and reading the live frame through maxUV, in the general variant and in the
+// whole-texel variants a frame without drift and zoom, or with the picture at the target's size,
+// draws with.
 #include <cmath>
 #include <vector>
 
-#include "glsl/echo_frag.h"
+#include "effect/EchoPrograms.h"
 #include "glsl/fullscreen_vert.h"
 #include "tests/gl/CpuShading.h"
 #include "tests/gl/GLTestFixture.h"
@@ -21,34 +23,34 @@ struct EchoUniforms {
     float maxU = 1, maxV = 1;
 };
 
+// The general variant and, with `wholeTexel`, the one with every read it allows whole-texel.
+EchoVariant variantFor(const EchoUniforms& u, bool wholeTexel) {
+    return {.wholeTexelEcho = wholeTexel && u.driftX == 0 && u.driftY == 0 && u.zoom == 0,
+            .wholeTexelInput = wholeTexel,
+            .capture = u.capture};
+}
+
 class EchoPassTest : public gltest::GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        program_ = gltest::buildProgram(glsl::fullscreen_vert, glsl::echo_frag);
-        ASSERT_NE(program_, 0u);
-    }
-    void TearDown() override {
-        glDeleteProgram(program_);
-        GLTest::TearDown();
-    }
-
-    // One echo pass from `prev` and `input` into a new target of prev's size; returns its pixels.
-    std::vector<Pixel> runEcho(const Target& input, const Target& prev, const EchoUniforms& u) {
+    // One echo pass from `prev` and `input` into a new target of prev's size, drawn with the
+    // general variant or the whole-texel one; returns its pixels.
+    std::vector<Pixel> runEcho(const Target& input, const Target& prev, const EchoUniforms& u,
+                               bool wholeTexel = false) {
+        const GLuint program = gltest::buildProgram(
+            glsl::fullscreen_vert, EchoPrograms::FragmentText(variantFor(u, wholeTexel)));
+        EXPECT_NE(program, 0u);
         Target out(prev.width(), prev.height(), GL_RGBA16F);
-        draw(program_, out, [&] {
-            bindTexture(program_, "inputTexture", 0, input.texture());
-            bindTexture(program_, "prevTex", 1, prev.texture());
-            setVec2(program_, "maxUV", u.maxU, u.maxV);
-            setFloat(program_, "decay", u.decay);
-            setVec2(program_, "drift", u.driftX, u.driftY);
-            setFloat(program_, "zoom", u.zoom);
-            setFloat(program_, "capture", u.capture ? 1.0f : 0.0f);
+        draw(program, out, [&] {
+            bindTexture(program, "inputTexture", 0, input.texture());
+            bindTexture(program, "prevTex", 1, prev.texture());
+            setVec2(program, "maxUV", u.maxU, u.maxV);
+            setFloat(program, "fade", echoFade(u.decay, u.capture));
+            setVec2(program, "drift", u.driftX, u.driftY);
+            setFloat(program, "zoom", u.zoom);
         });
+        glDeleteProgram(program);
         return out.read();
     }
-
-    GLuint program_ = 0;
 };
 
 // A half-float target holding f(u, v) at each texel centre.
@@ -79,19 +81,21 @@ TEST_F(EchoPassTest, CaptureLaysTheLiveFrameOverTheFadedEcho) {
         float decay;
         bool capture;
     };
-    for (const Row row : {Row{0.88f, true}, Row{0.88f, false}, Row{0, true}, Row{0, false}}) {
-        SCOPED_TRACE(testing::Message() << "decay " << row.decay << ", capture " << row.capture);
-        EchoUniforms u;
-        u.decay = row.decay;
-        u.capture = row.capture;
-        const std::vector<Pixel> out = runEcho(input, prev, u);
-        for (size_t k = 0; k < out.size(); ++k) {
-            const Pixel expected = row.capture
-                                       ? cpu::over(live[k], scaled(prevTexels[k], row.decay))
-                                       : scaled(prevTexels[k], std::pow(row.decay, 0.15f));
-            EXPECT_PIXEL_NEAR(out[k], expected, 2e-3f);
+    for (const Row row : {Row{0.88f, true}, Row{0.88f, false}, Row{0, true}, Row{0, false}})
+        for (const bool wholeTexel : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "decay " << row.decay << ", capture " << row.capture
+                                            << (wholeTexel ? ", whole texels" : ", filtered"));
+            EchoUniforms u;
+            u.decay = row.decay;
+            u.capture = row.capture;
+            const std::vector<Pixel> out = runEcho(input, prev, u, wholeTexel);
+            for (size_t k = 0; k < out.size(); ++k) {
+                const Pixel expected = row.capture
+                                           ? cpu::over(live[k], scaled(prevTexels[k], row.decay))
+                                           : scaled(prevTexels[k], std::pow(row.decay, 0.15f));
+                EXPECT_PIXEL_NEAR(out[k], expected, 2e-3f);
+            }
         }
-    }
 }
 
 TEST_F(EchoPassTest, DriftAndZoomMoveTheEchoAboutTheCentre) {
@@ -176,14 +180,17 @@ TEST_F(EchoPassTest, LiveFrameIsReadOnlyInsideThePicture) {
     u.decay = 0;
     u.maxU = static_cast<float>(w) / hw;
     u.maxV = static_cast<float>(h) / hh;
-    const std::vector<Pixel> out = runEcho(input, prev, u);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            EXPECT_PIXEL_NEAR(
-                out[static_cast<size_t>(j * w + i)],
-                (Pixel{static_cast<float>(i) / 16.0f, static_cast<float>(j) / 8.0f, 0.5f, 1}),
-                2e-3f)
-                << "at texel (" << i << ", " << j << ")";
+    for (const bool wholeTexel : {false, true}) {
+        SCOPED_TRACE(wholeTexel ? "whole texels" : "filtered");
+        const std::vector<Pixel> out = runEcho(input, prev, u, wholeTexel);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                EXPECT_PIXEL_NEAR(
+                    out[static_cast<size_t>(j * w + i)],
+                    (Pixel{static_cast<float>(i) / 16.0f, static_cast<float>(j) / 8.0f, 0.5f, 1}),
+                    2e-3f)
+                    << "at texel (" << i << ", " << j << ")";
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "glsl/echo_frag.h"
+#include "effect/EchoPrograms.h"
 #include "glsl/mask_smooth_frag.h"
 #include "glsl/motion_frag.h"
 #include "glsl/motion_history_frag.h"
@@ -24,6 +24,9 @@ using gltest::Target;
 constexpr int kSide = 4;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The echo program of a capture frame, which reads both the picture and the old echo.
+const std::string kCaptureEcho = EchoPrograms::FragmentText({.capture = true});
 
 // Poison in every channel of most texels, next to ordinary values.
 std::vector<Pixel> poisonedTexels() {
@@ -63,7 +66,7 @@ protected:
         }
         const std::pair<const char*, float> floats[] = {
             {"warm", 1.0f},  {"dt", 1.0f / 60.0f}, {"inertia", 1.0f}, {"amin", 0.3f},
-            {"decay", 0.9f}, {"sens", 0.6f},       {"thr", 0.05f},    {"capture", 1.0f}};
+            {"decay", 0.9f}, {"sens", 0.6f},       {"thr", 0.05f},    {"fade", 0.9f}};
         for (const auto& [name, value] : floats) setFloat(program, name, value);
         const float texel = 1.0f / kSide;
         for (const char* name : {"fieldTexel", "texel"}) setVec2(program, name, texel, texel);
@@ -97,7 +100,7 @@ TEST_P(FeedbackFiniteTest, WritesOnlyFiniteValuesFromPoisonedInputs) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFeedbackProgram, FeedbackFiniteTest,
-    ::testing::Values(FeedbackProgram{"echo", glsl::echo_frag, 1},
+    ::testing::Values(FeedbackProgram{"echo", kCaptureEcho, 1},
                       FeedbackProgram{"physics", glsl::physics_frag, 2},
                       FeedbackProgram{"mask_smooth", glsl::mask_smooth_frag, 1},
                       FeedbackProgram{"stabiliser", glsl::stabiliser_frag, 1},

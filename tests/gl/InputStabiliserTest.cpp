@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "glsl/stabiliser_frag.h"
+#include "pipeline/FrameworkPrograms.h"
 #include "tests/gl/CpuImage.h"
 #include "tests/gl/FieldProgram.h"
 #include "tests/gl/GLTestFixture.h"
@@ -69,30 +69,34 @@ TEST_F(InputStabiliserTest, SmoothsAlphaAndHoldsTheColourOfAVanishingPixel) {
     Target input(kSize, kSize), previous(kSize, kSize), out(kSize, kSize);
     input.upload(frames.current.texels());
     previous.upload(frames.previous.texels());
-    FieldProgram program(glsl::stabiliser_frag);
+    // The resampling text filters the input; on a target of the input's size it reads the same.
+    for (const bool resampled : {false, true}) {
+        FieldProgram program(pipeline::FrameworkPrograms::StabiliserText(resampled));
 
-    const struct {
-        float amin, warm;
-    } cases[] = {{0.28f, 1.0f}, {0.05f, 1.0f}, {1.0f, 1.0f}, {0.28f, 0.0f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "amin " << c.amin << ", warm " << c.warm);
-        draw(program, out, [&] {
-            bindTexture(program, "inputTexture", 0, input.texture());
-            bindTexture(program, "prevTex", 1, previous.texture());
-            setFloat(program, "amin", c.amin);
-            setFloat(program, "warm", c.warm);
-        });
-        const std::vector<Pixel> result = out.read();
-        expectImageNear(result,
-                        CpuImage::generate(kSize, kSize,
-                                           [&](int x, int y) {
-                                               return stabilised(frames.current.texel(x, y),
-                                                                 frames.previous.texel(x, y),
-                                                                 c.amin, c.warm > 0.5f);
-                                           }),
-                        1e-5f);
-        // Alpha 1 -> 0.01 in one frame: the new alpha at once, the previous straight colour.
-        EXPECT_PIXEL_NEAR(result[0], premultiplied(0.2f, 0.6f, 0.4f, 0.01f), 1e-6f);
+        const struct {
+            float amin, warm;
+        } cases[] = {{0.28f, 1.0f}, {0.05f, 1.0f}, {1.0f, 1.0f}, {0.28f, 0.0f}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "amin " << c.amin << ", warm " << c.warm
+                                            << (resampled ? ", resampling text" : ""));
+            draw(program, out, [&] {
+                bindTexture(program, "inputTexture", 0, input.texture());
+                bindTexture(program, "prevTex", 1, previous.texture());
+                setFloat(program, "amin", c.amin);
+                setFloat(program, "warm", c.warm);
+            });
+            const std::vector<Pixel> result = out.read();
+            expectImageNear(result,
+                            CpuImage::generate(kSize, kSize,
+                                               [&](int x, int y) {
+                                                   return stabilised(frames.current.texel(x, y),
+                                                                     frames.previous.texel(x, y),
+                                                                     c.amin, c.warm > 0.5f);
+                                               }),
+                            1e-5f);
+            // Alpha 1 -> 0.01 in one frame: the new alpha at once, the previous straight colour.
+            EXPECT_PIXEL_NEAR(result[0], premultiplied(0.2f, 0.6f, 0.4f, 0.01f), 1e-6f);
+        }
     }
 }
 

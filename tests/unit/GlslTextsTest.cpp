@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effect/EchoPrograms.h"
 #include "effect/Pulsetrail.h"
 #include "framework/ShaderAssembly.h"
 #include "fxbase/FXBase.h"
@@ -125,8 +126,7 @@ std::vector<ProgramText> compiledPrograms() {
     const PassEffect passes;
     std::vector<ProgramText> programs = {
         {kPulsetrailMain, pulsetrail.WithFragmentHeader(pulsetrail.GetMainText()), "frag"},
-        {"Pulsetrail echo vertex", std::string(Pulsetrail::EchoVertexText()), "vert"},
-        {"Pulsetrail echo fragment", std::string(Pulsetrail::EchoFragmentText()), "frag"},
+        {"Pulsetrail echo vertex", std::string(glsl::fullscreen_vert), "vert"},
         {"pass effect main", passes.WithFragmentHeader(passes.GetMainText()), "frag"},
         {kPassPre, passes.PreProgramText(), "frag"},
         {kPassState, passes.StateProgramText(), "frag"},
@@ -142,6 +142,14 @@ std::vector<ProgramText> compiledPrograms() {
         {"inertia smoothing, most taps",
          pipeline::InertiaLowPass::SmoothText(pipeline::InertiaKernel::kMaxTaps), "frag"},
     };
+    // Every variant of the echo program.
+    for (const bool wholeTexelEcho : {false, true})
+        for (const bool wholeTexelInput : {false, true})
+            for (const bool capture : {false, true})
+                programs.push_back(
+                    {"Pulsetrail echo variant",
+                     EchoPrograms::FragmentText({wholeTexelEcho, wholeTexelInput, capture}),
+                     "frag"});
     // Every main variant the renderer compiles besides the full one.
     for (const framework::MainVariant& variant : pulsetrail.CompiledVariants())
         if (variant != pulsetrail.GetFullVariant())
