@@ -15,7 +15,7 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
     on_ = true;
     revealOn_ = in.revealRequested;
 
-    if (!EnsureTargets(in.size)) return in.hostInput;
+    if (!EnsureTargets(in.size, in.picture)) return in.hostInput;
     // A target smaller than the input needs the program that filters it down.
     if (in.resampled && !FrameworkPrograms::CompileOnce(programs.stabiliserResampling,
                                                         programs.stabiliserResamplingFailed,
@@ -46,11 +46,23 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
     return stabilised_.Current().GetTextureID();
 }
 
-bool InputStabiliser::EnsureTargets(const Size& size) {
-    if (size == size_ && stabilised_.IsAllocated()) return true;
-    history_.Release();
-    size_ = size;
-    return stabilised_.Allocate(size.width, size.height, GL_RGBA8);
+bool InputStabiliser::EnsureTargets(const Size& size, const Size& picture) {
+    if (size != size_ || !stabilised_.IsAllocated()) {
+        history_.Release();
+        size_ = size;
+        picture_ = {};
+        if (!stabilised_.Allocate(size.width, size.height, GL_RGBA8)) return false;
+    }
+    if (picture != picture_) {
+        // A frame may draw only the picture's part: what lies beyond it must hold still in both
+        // targets, or the motion history would count it as moving.
+        stabilised_.Current().ClearToTransparent();
+        stabilised_.Next().ClearToTransparent();
+        stabilised_.RestartWarmUp();
+        history_.RestartWarmUp();
+        picture_ = picture;
+    }
+    return true;
 }
 
 bool InputStabiliser::EnsureHistory(FrameworkPrograms& programs) {

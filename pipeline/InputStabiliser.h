@@ -38,7 +38,7 @@ public:
     bool IsOn() const { return on_; }
 
 private:
-    bool EnsureTargets(const Size& size);
+    bool EnsureTargets(const Size& size, const Size& picture);
     bool EnsureHistory(FrameworkPrograms& programs);
     void DrawHistory(FrameworkPrograms& programs, const StabiliserInputs& in,
                      const ffglex::FFGLScreenQuad& quad);
@@ -46,6 +46,7 @@ private:
     framework::PingPong<framework::RenderTarget> stabilised_;
     framework::PingPong<framework::RenderTarget> history_;
     Size size_;
+    Size picture_;  // the picture the targets were last cleared for
     bool on_ = false;
     bool revealOn_ = false;
 };

@@ -1,8 +1,10 @@
-// The input stabiliser program on a small float target against a CPU computation of its formula.
+// The input stabiliser program on a small float target against a CPU computation of its formula,
+// and the stabiliser's targets beyond a picture smaller than the host's texture.
 #include <algorithm>
 #include <cmath>
 
 #include "pipeline/FrameworkPrograms.h"
+#include "pipeline/InputStabiliser.h"
 #include "tests/gl/CpuImage.h"
 #include "tests/gl/FieldProgram.h"
 #include "tests/gl/GLTestFixture.h"
@@ -98,6 +100,76 @@ TEST_F(InputStabiliserTest, SmoothsAlphaAndHoldsTheColourOfAVanishingPixel) {
             EXPECT_PIXEL_NEAR(result[0], premultiplied(0.2f, 0.6f, 0.4f, 0.01f), 1e-6f);
         }
     }
+}
+
+// The host's texture is larger than the picture, and the stabiliser draws only the picture. When
+// the picture shrinks within the same texture, what its two targets held beyond the new picture
+// came from different frames: unless it is cleared, the motion history sees it move for ever.
+class StabiliserMarginTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        ASSERT_TRUE(quad_.Initialise());
+        ASSERT_TRUE(programs_.Compile({false, false, false}, {}, {}));
+    }
+    void TearDown() override {
+        stabiliser_.Release();
+        programs_.Free();
+        quad_.Release();
+        GLTest::TearDown();
+    }
+
+    // One frame of a uniform opaque grey `level` in the lower-left `picture` of the texture.
+    GLuint Run(float level, pipeline::Size picture) {
+        input_.upload(std::vector<Pixel>(kTexture * kTexture, Pixel{level, level, level, 1.0f}));
+        const pipeline::StabiliserInputs in{.hostInput = input_.texture(),
+                                            .size = {kTexture, kTexture},
+                                            .resampled = false,
+                                            .picture = picture,
+                                            .amin = 0.28f,
+                                            .revealRequested = true,
+                                            .historyThreshold = 0.1f,
+                                            .historyDecay = 0.9f};
+        return stabiliser_.Run(programs_, in, quad_);
+    }
+
+    static std::vector<Pixel> ReadTexture(GLuint texture) {
+        std::vector<Pixel> texels(kTexture * kTexture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return texels;
+    }
+
+    static constexpr int kTexture = 8;
+    Target input_{kTexture, kTexture};
+    pipeline::FrameworkPrograms programs_;
+    pipeline::InputStabiliser stabiliser_;
+    ffglex::FFGLScreenQuad quad_;
+};
+
+TEST_F(StabiliserMarginTest, AShrunkPictureLeavesNothingMovingBeyondIt) {
+    // White then black over the whole texture leave different frames in the two targets.
+    Run(1.0f, {kTexture, kTexture});
+    Run(0.0f, {kTexture, kTexture});
+    const pipeline::Size picture{6, 5};
+    GLuint stabilised = 0;
+    for (int frame = 0; frame < 4; ++frame) stabilised = Run(0.5f, picture);
+
+    const std::vector<Pixel> image = ReadTexture(stabilised);
+    const std::vector<Pixel> history = ReadTexture(stabiliser_.HistoryTexture());
+    for (int y = 0; y < kTexture; ++y) {
+        for (int x = 0; x < kTexture; ++x) {
+            SCOPED_TRACE(testing::Message() << "texel " << x << ", " << y);
+            const bool inside = x < picture.width && y < picture.height;
+            const float grey = inside ? 0.5f : 0.0f;
+            EXPECT_PIXEL_NEAR(image[y * kTexture + x],
+                              (Pixel{grey, grey, grey, inside ? 1.0f : 0.0f}), 1.0f / 255.0f);
+            // A still picture: no history is raised anywhere once the stabiliser is warm.
+            EXPECT_EQ(history[y * kTexture + x][1], 0.0f);
+        }
+    }
+    expectNoGLError("stabiliser with a shrunk picture");
 }
 
 }  // namespace
