@@ -4,6 +4,19 @@
 #include "glsl/motion_history_frag.h"
 
 namespace pipeline {
+namespace {
+
+// Every later pass reads the stabilised input and the motion history only inside the picture, so
+// targets with the input's layout need only the picture's part written.
+void drawPicturePart(const framework::RenderTarget& target, const StabiliserInputs& in,
+                     const ffglex::FFGLScreenQuad& quad) {
+    if (in.resampled || in.picture.width < 1 || in.picture.height < 1)
+        drawInto(target, quad);
+    else
+        drawIntoCorner(target, in.picture, quad);
+}
+
+}  // namespace
 
 GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs& in,
                             const ffglex::FFGLScreenQuad& quad) {
@@ -33,12 +46,7 @@ GLuint InputStabiliser::Run(FrameworkPrograms& programs, const StabiliserInputs&
         stabiliser.Set("prevTex", 1);
         stabiliser.Set("amin", in.amin);
         stabiliser.Set("warm", stabilised_.Warm());
-        // Every later pass reads the stabilised input only inside the picture, so a target with
-        // the input's layout needs only the picture's part written.
-        if (in.resampled || in.picture.width < 1 || in.picture.height < 1)
-            drawInto(stabilised_.Next(), quad);
-        else
-            drawIntoCorner(stabilised_.Next(), in.picture, quad);
+        drawPicturePart(stabilised_.Next(), in, quad);
     }
     stabilised_.Flip();
 
@@ -74,7 +82,7 @@ void InputStabiliser::DrawHistory(FrameworkPrograms& programs, const StabiliserI
         program.Set("thr", in.historyThreshold);
         program.Set("decay", in.historyDecay);
         program.Set("warm", history_.IsWarm() && stabilised_.IsWarm() ? 1.0f : 0.0f);
-        drawInto(history_.Next(), quad);
+        drawPicturePart(history_.Next(), in, quad);
     }
     history_.Flip();
 }
