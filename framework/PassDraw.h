@@ -9,13 +9,17 @@
 
 namespace framework {
 
-inline void drawInto(const RenderTarget& target, const ffglex::FFGLScreenQuad& quad) {
+// Target: a RenderTarget, or anything else with its framebuffer and size (GetFBOID, GetWidth,
+// GetHeight), such as a MultiTargetFramebuffer.
+template <typename Target = RenderTarget>
+inline void drawInto(const Target& target, const ffglex::FFGLScreenQuad& quad) {
     ffglex::ScopedFBOBinding bind(target.GetFBOID());
     glViewport(0, 0, target.GetWidth(), target.GetHeight());
     quad.Draw();
 }
 
-inline void drawIntoCorner(const RenderTarget& target, const Size& part,
+template <typename Target = RenderTarget>
+inline void drawIntoCorner(const Target& target, const Size& part,
                            const ffglex::FFGLScreenQuad& quad) {
     ffglex::ScopedFBOBinding bind(target.GetFBOID());
     glViewport(0, 0, part.width, part.height);

@@ -27,7 +27,7 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            (!switches.captureHistory || captureCopy.Compile(vertex, glsl::echo_copy_frag)) &&
            physicsSignal.Compile(vertex, glsl::physics_signal_frag) &&
            physics.Compile(vertex, glsl::physics_frag) &&
-           stabiliser.Compile(vertex, StabiliserText(false)) &&
+           stabiliser.Compile(vertex, StabiliserText(false, false)) &&
            maskSmoothing.Compile(vertex, glsl::mask_smooth_frag) &&
            (!switches.genericInertia || inertiaLowPass.Compile());
 }
@@ -40,21 +40,32 @@ bool FrameworkPrograms::CompileOnce(ffglex::FFGLShader& program, bool& latch,
     return !latch;
 }
 
-std::string FrameworkPrograms::StabiliserText(bool resampled) {
+std::string FrameworkPrograms::StabiliserText(bool resampled, bool flagsChanges) {
     return framework::afterVersionLine(glsl::stabiliser_frag,
-                                       framework::switchLine("RESAMPLED_INPUT", resampled));
+                                       framework::switchLine("RESAMPLED_INPUT", resampled) +
+                                           framework::switchLine("FLAG_CHANGES", flagsChanges));
+}
+
+ffglex::FFGLShader* FrameworkPrograms::Stabiliser(bool resampled, bool flagsChanges) {
+    if (!resampled && !flagsChanges) return &stabiliser;
+    const size_t variant = (resampled ? 1u : 0u) + (flagsChanges ? 2u : 0u) - 1u;
+    return CompileOnce(stabiliserVariants[variant], stabiliserVariantFailed[variant],
+                       StabiliserText(resampled, flagsChanges))
+               ? &stabiliserVariants[variant]
+               : nullptr;
 }
 
 void FrameworkPrograms::Free() {
     for (ffglex::FFGLShader* program :
          {&mask, &blur, &motion, &state, &pre, &captureCopy, &physicsSignal, &physics, &stabiliser,
-          &stabiliserResampling, &maskSmoothing, &blit, &motionHistory, &relief})
+          &maskSmoothing, &blit, &motionHistory, &relief})
         program->FreeGLResources();
+    for (ffglex::FFGLShader& program : stabiliserVariants) program.FreeGLResources();
     inertiaLowPass.Free();
     blitFailed = false;
     motionHistoryFailed = false;
     reliefFailed = false;
-    stabiliserResamplingFailed = false;
+    stabiliserVariantFailed = {};
 }
 
 }  // namespace pipeline

@@ -3,6 +3,7 @@
 // program that failed to compile is not tried again until Clean.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,17 +24,23 @@ struct FrameworkPrograms {
     bool Compile(const Switches& switches, std::string_view preText, std::string_view stateText);
     // Compiles a lazily made program unless its latch is set; a failure sets the latch.
     static bool CompileOnce(ffglex::FFGLShader& program, bool& latch, std::string_view fragment);
-    // The input stabiliser's text for a target of the input's size, or for a smaller one.
-    static std::string StabiliserText(bool resampled);
+    // The input stabiliser's text for a target of the input's size, or for a smaller one; with
+    // the motion history's change flags as a second output or without.
+    static std::string StabiliserText(bool resampled, bool flagsChanges);
+    // The stabiliser for those choices: the one compiled at initialisation, or a variant made on
+    // first use; null when it does not compile.
+    ffglex::FFGLShader* Stabiliser(bool resampled, bool flagsChanges);
     void Free();
 
     ffglex::FFGLShader mask, blur, motion, state, pre, captureCopy, physicsSignal, physics,
-        stabiliser, stabiliserResampling, maskSmoothing, blit, motionHistory, relief;
+        stabiliser, maskSmoothing, blit, motionHistory, relief;
     InertiaLowPass inertiaLowPass;
     bool blitFailed = false;
     bool motionHistoryFailed = false;
     bool reliefFailed = false;
-    bool stabiliserResamplingFailed = false;
+    // Resampling, flagging, and both.
+    std::array<ffglex::FFGLShader, 3> stabiliserVariants;
+    std::array<bool, 3> stabiliserVariantFailed{};
 };
 
 }  // namespace pipeline

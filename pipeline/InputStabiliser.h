@@ -4,6 +4,9 @@
 
 #include <GL/glew.h>
 
+#include <array>
+
+#include "framework/MultiTargetFramebuffer.h"
 #include "framework/PingPong.h"
 #include "framework/RenderTarget.h"
 #include "pipeline/FrameGeometry.h"
@@ -42,9 +45,16 @@ private:
     bool EnsureHistory(FrameworkPrograms& programs);
     void DrawHistory(FrameworkPrograms& programs, const StabiliserInputs& in,
                      const ffglex::FFGLScreenQuad& quad);
+    void ReleaseHistory();
 
     framework::PingPong<framework::RenderTarget> stabilised_;
     framework::PingPong<framework::RenderTarget> history_;
+    // The change flags the stabiliser writes beside its result for the history, and the two
+    // framebuffers that draw into one stabilised side and the flags; flaggingNext_ picks the one
+    // whose side is stabilised_.Next().
+    framework::RenderTarget changed_;
+    std::array<framework::MultiTargetFramebuffer, 2> flagging_;
+    int flaggingNext_ = 0;
     Size size_;
     Size picture_;  // the picture the targets were last cleared for
     bool on_ = false;

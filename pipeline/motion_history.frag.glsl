@@ -1,27 +1,19 @@
 #version 410 core
 // Full-resolution motion history: raw = how many of the nine taps around a pixel changed since
 // the previous frame (0 up to 2.5 taps, 1 from 5), h = raw or the decaying, softened old history.
-// All three inputs are the target's size and every tap falls on a texel centre: each reads one
-// texel, clamped to the edge as the targets' samplers would.
+// The stabiliser flagged each changed pixel (1, else 0). Both inputs are the target's size and
+// every tap falls on a texel centre: each reads one texel, clamped to the edge as the targets'
+// samplers would.
 out vec4 fragColor;
 
-uniform sampler2D curTex;
-uniform sampler2D prevTex;
+uniform sampler2D changedTex;
 uniform sampler2D histTex;
-uniform float thr;
 uniform float decay;
 uniform float warm;
 
-const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+ivec2 clampedToField(ivec2 q) { return clamp(q, ivec2(0), textureSize(changedTex, 0) - 1); }
 
-ivec2 clampedToField(ivec2 q) { return clamp(q, ivec2(0), textureSize(curTex, 0) - 1); }
-
-float changed(ivec2 q) {
-    vec4 c = texelFetch(curTex, clampedToField(q), 0);
-    vec4 p = texelFetch(prevTex, clampedToField(q), 0);
-    float change = max(abs(dot(c.rgb, kLuma) - dot(p.rgb, kLuma)), 0.8 * abs(c.a - p.a));
-    return change >= thr ? 1.0 : 0.0;
-}
+float changed(ivec2 q) { return texelFetch(changedTex, clampedToField(q), 0).r; }
 
 float history(ivec2 q) { return texelFetch(histTex, clampedToField(q), 0).r; }
 

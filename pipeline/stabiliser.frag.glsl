@@ -2,9 +2,16 @@
 // Input stabiliser: smooths the input's alpha over time; the colour follows the current frame and
 // is held from the previous stabilised frame where the current alpha has almost vanished.
 // RESAMPLED_INPUT, put in front of this text when it is compiled, says whether the target is
-// smaller than the input.
+// smaller than the input, FLAG_CHANGES whether it also writes the motion history's change flags.
 in vec2 uv;
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+#if FLAG_CHANGES
+// 1 where the stored result differs from the previous stabilised pixel by the threshold thr, so
+// that the motion history reads one flag per tap instead of both frames.
+layout(location = 1) out float changedFlag;
+uniform float thr;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+#endif
 
 uniform sampler2D inputTexture;
 uniform sampler2D prevTex;
@@ -34,4 +41,11 @@ void main() {
     // from transparent, so that it cannot stay in the smoothing.
     vec4 stable = vec4(clamp(straight, 0.0, 1.0) * alpha, alpha);
     fragColor = any(isnan(stable)) || any(isinf(stable)) ? vec4(0.0) : stable;
+#if FLAG_CHANGES
+    // The 8-bit target stores the nearest level: the flag compares that, as the history would
+    // compare the two stored frames.
+    vec4 c1 = roundEven(clamp(fragColor, 0.0, 1.0) * 255.0) / 255.0;
+    float change = max(abs(dot(c1.rgb, kLuma) - dot(p.rgb, kLuma)), 0.8 * abs(c1.a - p.a));
+    changedFlag = change >= thr ? 1.0 : 0.0;
+#endif
 }

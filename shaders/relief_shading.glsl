@@ -80,7 +80,7 @@ vec4 fxTubeColour(vec4 shape, vec3 c0, vec3 c1, vec3 hi, float gloss) {
     vec3 Ld = normalize(vec3(-0.4, 0.6, 0.7));
     float df = max(dot(N, Ld), 0.0);
     float sp = pow(max(dot(reflect(-Ld, N), vec3(0.0, 0.0, 1.0)), 0.0), 20.0 + 60.0 * gloss);
-    float fr = pow(1.0 - N.z, 2.0);
+    float fr = (1.0 - N.z) * (1.0 - N.z);
     vec3 col = mix(c0, c1, df) * (0.45 + 0.7 * df) + hi * sp * (0.4 + gloss) + c1 * fr * 0.35;
     float al = smoothstep(0.0, 0.15, w);
     return vec4(col * al, al);
@@ -143,10 +143,17 @@ vec4 fxReliefShade(vec4 fx, vec2 uv, float relief, FxReliefTerms t) {
     float dk = max(dot(N, Lk), 0.0);
     float df = max(dot(N, Lf), 0.0);
     float wrapR = clamp((dot(N, Lr) + 0.55) / 1.55, 0.0, 1.0);
-    float fres = pow(1.0 - max(N.z, 0.0), 2.5);
+    float edgeOn = 1.0 - max(N.z, 0.0);
+    float fres = edgeOn * edgeOn * sqrt(edgeOn);
+    // The two highlight powers (14 and 110) by repeated squaring, sharing their factors.
     vec3 Hk = normalize(Lk + V);
-    float coat = pow(max(dot(N, Hk), 0.0), 110.0);
-    float broad = pow(max(dot(N, Hk), 0.0), 14.0);
+    float h2 = max(dot(N, Hk), 0.0);
+    h2 *= h2;
+    float h4 = h2 * h2;
+    float h8 = h4 * h4;
+    float h32 = (h8 * h8) * (h8 * h8);
+    float broad = h8 * h4 * h2;
+    float coat = h32 * h32 * h32 * broad;
 
     vec3 lit = c * (vec3(1.0, 0.96, 0.9) * dk + vec3(0.75, 0.85, 1.0) * df * 0.28 + 0.4) * t.ao +
                vec3(1.0, 0.97, 0.92) * (0.95 * coat + 0.18 * broad) +

@@ -73,7 +73,7 @@ TEST_F(InputStabiliserTest, SmoothsAlphaAndHoldsTheColourOfAVanishingPixel) {
     previous.upload(frames.previous.texels());
     // The resampling text filters the input; on a target of the input's size it reads the same.
     for (const bool resampled : {false, true}) {
-        FieldProgram program(pipeline::FrameworkPrograms::StabiliserText(resampled));
+        FieldProgram program(pipeline::FrameworkPrograms::StabiliserText(resampled, false));
 
         const struct {
             float amin, warm;
@@ -98,6 +98,61 @@ TEST_F(InputStabiliserTest, SmoothsAlphaAndHoldsTheColourOfAVanishingPixel) {
                             1e-5f);
             // Alpha 1 -> 0.01 in one frame: the new alpha at once, the previous straight colour.
             EXPECT_PIXEL_NEAR(result[0], premultiplied(0.2f, 0.6f, 0.4f, 0.01f), 1e-6f);
+        }
+    }
+}
+
+TEST_F(InputStabiliserTest, FlagsExactlyThePixelsWhoseStoredResultChanged) {
+    // The result goes to an 8-bit target, as in the pipeline; each flag must agree with a
+    // comparison of what that target stored against the previous frame, at every threshold.
+    constexpr int kSide = 16;
+    const CpuImage current = CpuImage::generate(kSide, kSide, [](int x, int y) {
+        return premultiplied(noise(x, y, 1), noise(x, y, 2), noise(x, y, 3), noise(x, y, 4));
+    });
+    // The previous frame sits close to the current one, so that many changes fall near the
+    // thresholds, where the stored levels decide.
+    const CpuImage previous = CpuImage::generate(kSide, kSide, [&](int x, int y) {
+        Pixel p = current.texel(x, y);
+        const float shift = 0.12f * (noise(x, y, 5) - 0.5f);
+        for (int i = 0; i < 3; ++i) p[i] = std::clamp(p[i] + shift, 0.0f, 1.0f);
+        p[3] = std::clamp(p[3] + 0.1f * (noise(x, y, 6) - 0.5f), 0.0f, 1.0f);
+        return p;
+    });
+    Target input(kSide, kSide), prevTarget(kSide, kSide, GL_RGBA8);
+    Target stored(kSide, kSide, GL_RGBA8), flags(kSide, kSide);
+    input.upload(current.texels());
+    prevTarget.upload(previous.texels());
+    const CpuImage prevStored(kSide, kSide, prevTarget.read());
+    for (const bool resampled : {false, true}) {
+        FieldProgram program(pipeline::FrameworkPrograms::StabiliserText(resampled, true));
+        for (const float thr : {0.0075f, 0.012f, 0.02f, 0.03f, 0.05f}) {
+            SCOPED_TRACE(testing::Message() << "thr " << thr << (resampled ? ", resampling" : ""));
+            drawPair(program, stored, flags, [&] {
+                bindTexture(program, "inputTexture", 0, input.texture());
+                bindTexture(program, "prevTex", 1, prevTarget.texture());
+                setFloat(program, "amin", 0.28f);
+                setFloat(program, "warm", 1.0f);
+                setFloat(program, "thr", thr);
+            });
+            const CpuImage result(kSide, kSide, stored.read());
+            const std::vector<Pixel> written = flags.read();
+            int set = 0;
+            for (int y = 0; y < kSide; ++y) {
+                for (int x = 0; x < kSide; ++x) {
+                    const Pixel c = result.texel(x, y), p = prevStored.texel(x, y);
+                    const double change =
+                        std::max(std::abs(luma(c) - luma(p)), 0.8 * std::abs(double(c[3]) - p[3]));
+                    const float expected = change >= thr ? 1.0f : 0.0f;
+                    set += expected > 0.5f ? 1 : 0;
+                    // Closer than float rounding to the threshold, either answer is right.
+                    if (std::abs(change - thr) < 1e-6) continue;
+                    EXPECT_EQ(written[static_cast<size_t>(y * kSide + x)][0], expected)
+                        << "at " << x << ", " << y << ", change " << change;
+                }
+            }
+            // Both kinds of pixel occur at every threshold.
+            EXPECT_GT(set, 0);
+            EXPECT_LT(set, kSide * kSide);
         }
     }
 }

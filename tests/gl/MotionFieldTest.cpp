@@ -45,14 +45,21 @@ struct HistoryUniforms {
     float thr, decay, warm;
 };
 
-CpuImage historyReference(const CpuImage& cur, const CpuImage& prev, const CpuImage& hist,
-                          const HistoryUniforms& m) {
-    const auto changed = [&](int x, int y) {
+// The change flags the stabiliser writes for the history: 1 where the frames differ by thr.
+CpuImage changeFlags(const CpuImage& cur, const CpuImage& prev, float thr) {
+    return CpuImage::generate(cur.width(), cur.height(), [&](int x, int y) {
         const Pixel c = cur.texel(x, y), p = prev.texel(x, y);
         const double change =
             std::max(std::abs(luma(c) - luma(p)), 0.8 * std::abs(double(c[3]) - p[3]));
-        return change >= m.thr ? 1 : 0;
-    };
+        const float flag = change >= thr ? 1.0f : 0.0f;
+        return Pixel{flag, 0.0f, 0.0f, 1.0f};
+    });
+}
+
+CpuImage historyReference(const CpuImage& cur, const CpuImage& prev, const CpuImage& hist,
+                          const HistoryUniforms& m) {
+    const CpuImage flags = changeFlags(cur, prev, m.thr);
+    const auto changed = [&](int x, int y) { return flags.texel(x, y)[0] > 0.5f ? 1 : 0; };
     return CpuImage::generate(cur.width(), cur.height(), [&](int x, int y) {
         int n = 0;
         for (int j = -1; j <= 1; ++j)
@@ -90,16 +97,13 @@ protected:
     std::vector<Pixel> drawHistory(const CpuImage& cur, const CpuImage& prev, const CpuImage& hist,
                                    const HistoryUniforms& m) {
         const int w = cur.width(), h = cur.height();
-        Target curTarget(w, h), prevTarget(w, h), histTarget(w, h), out(w, h);
-        curTarget.upload(cur.texels());
-        prevTarget.upload(prev.texels());
+        Target flagTarget(w, h), histTarget(w, h), out(w, h);
+        flagTarget.upload(changeFlags(cur, prev, m.thr).texels());
         histTarget.upload(hist.texels());
         FieldProgram program(glsl::motion_history_frag);
         draw(program, out, [&] {
-            bindTexture(program, "curTex", 0, curTarget.texture());
-            bindTexture(program, "prevTex", 1, prevTarget.texture());
-            bindTexture(program, "histTex", 2, histTarget.texture());
-            setFloat(program, "thr", m.thr);
+            bindTexture(program, "changedTex", 0, flagTarget.texture());
+            bindTexture(program, "histTex", 1, histTarget.texture());
             setFloat(program, "decay", m.decay);
             setFloat(program, "warm", m.warm);
         });

@@ -38,6 +38,7 @@
 #include "glsl/relief_shading.h"
 #include "glsl/stabiliser_frag.h"
 #include "glsl/state_wrapper.h"
+#include "pipeline/FrameworkPrograms.h"
 #include "pipeline/InertiaKernel.h"
 #include "pipeline/InertiaLowPass.h"
 #include "sdk/ShaderText.h"
@@ -150,6 +151,12 @@ std::vector<ProgramText> compiledPrograms() {
                     {"Pulsetrail echo variant",
                      EchoPrograms::FragmentText({wholeTexelEcho, wholeTexelInput, capture}),
                      "frag"});
+    // Every variant of the input stabiliser.
+    for (const bool resampled : {false, true})
+        for (const bool flagsChanges : {false, true})
+            programs.push_back(
+                {"input stabiliser variant",
+                 pipeline::FrameworkPrograms::StabiliserText(resampled, flagsChanges), "frag"});
     // Every main variant the renderer compiles besides the full one.
     for (const framework::MainVariant& variant : pulsetrail.CompiledVariants())
         if (variant != pulsetrail.GetFullVariant())
