@@ -49,9 +49,12 @@ std::string FrameworkPrograms::StabiliserText(bool resampled, bool flagsChanges)
 ffglex::FFGLShader* FrameworkPrograms::Stabiliser(bool resampled, bool flagsChanges) {
     if (!resampled && !flagsChanges) return &stabiliser;
     const size_t variant = (resampled ? 1u : 0u) + (flagsChanges ? 2u : 0u) - 1u;
-    return CompileOnce(stabiliserVariants[variant], stabiliserVariantFailed[variant],
+    ffglex::FFGLShader& program = stabiliserVariants[variant];
+    // Every frame asks: the text is assembled only for the one compile.
+    if (program.IsReady()) return &program;
+    return CompileOnce(program, stabiliserVariantFailed[variant],
                        StabiliserText(resampled, flagsChanges))
-               ? &stabiliserVariants[variant]
+               ? &program
                : nullptr;
 }
 
