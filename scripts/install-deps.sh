@@ -9,6 +9,9 @@ packages=(
     libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev
     libcli11-dev nlohmann-json3-dev
     libopencv-video-dev  # the background matte (with its core and imgproc modules)
+    # The person matte: OpenCV's DNN module runs the model, which the build converts to ONNX with
+    # Debian's python modules; its tests use the pictures of people in OpenCV's sample data.
+    libopencv-dnn-dev python3-flatbuffers python3-onnx python3-numpy opencv-doc
     ffmpeg  # the program: the renderer tests' clips and the clip benchmark's comparison
     # The frei0r filter: its API header, the tools whose tests load it, and dpkg-shlibdeps for the
     # Debian package's dependencies (scripts/package.sh).

@@ -8,6 +8,7 @@
 #include "runner/bench/GpuTimer.h"
 #include "runner/bench/MachineDescription.h"
 #include "runner/bench/PassBenchmark.h"
+#include "runner/bench/PersonMatteCost.h"
 #include "runner/bench/TextureCopyPass.h"
 #include "runner/host/EglContext.h"
 #include "runner/host/PluginLibrary.h"
@@ -122,6 +123,7 @@ int Benchmark::run() {
         for (const OutputSize& size : options_.sizes)
             ok = ok && measureFrames(driver, *plugin, size);
         ok = ok && writeTable() && measurePasses(*plugin);
+        if (ok) measurePersonMattes();
     }
     const bool closed = driver.deinitialise() == ffgl::kSuccess;
     library.close();
@@ -178,6 +180,17 @@ bool Benchmark::measureFrames(const HostDriver& driver, const PluginDescription&
     std::printf("  GL objs/f: GL objects the timed frames made, per frame, after the warm-up\n");
     copy.release();
     return ok;
+}
+
+void Benchmark::measurePersonMattes() const {
+    std::printf("\nPerson matte on the CPU (--matte person), per frame\n");
+    std::printf("  %-10s %10s %10s %15s\n", "size", "median ms", "mean ms", "min-max ms");
+    for (const OutputSize& size : options_.sizes) {
+        const TimingSummary ms = measurePersonMatte(size, options_.warmup, options_.frames);
+        std::printf("  %-10s %10.1f %10.1f %15s\n", sizeText(size).c_str(), ms.median, ms.mean,
+                    range(ms, 1).c_str());
+        std::fflush(stdout);
+    }
 }
 
 bool Benchmark::measureStartUp(const HostDriver& driver) {

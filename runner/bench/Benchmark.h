@@ -36,6 +36,8 @@ private:
     // The whole-frame figures of every size into --table, if given.
     bool writeTable() const;
     bool measurePasses(const PluginDescription& plugin);
+    // The person matte's cost on the CPU at every size.
+    void measurePersonMattes() const;
     // How the passes are timed: GL_TIME_ELAPSED queries where they agree with the clock.
     GpuTimer::Choice chooseTimer() const;
 

@@ -58,12 +58,17 @@ FilterInstance::~FilterInstance() {
 }
 
 void FilterInstance::setParameter(int index, double value) {
+    if (static_cast<std::size_t>(index) == values_.size()) {
+        personMatteOn_ = value >= 0.5;
+        return;
+    }
     if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return;
     values_[static_cast<std::size_t>(index)] = value;
     changed_[static_cast<std::size_t>(index)] = true;
 }
 
 std::optional<double> FilterInstance::parameter(int index) const {
+    if (static_cast<std::size_t>(index) == values_.size()) return personMatteOn_ ? 1.0 : 0.0;
     if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return std::nullopt;
     return values_[static_cast<std::size_t>(index)];
 }
@@ -80,6 +85,10 @@ bool FilterInstance::render(double seconds, const std::uint32_t* input, std::uin
     std::memcpy(picture.data(), input, bytes);
     runner::flipRows(picture, width_, height_);
     runner::premultiplyAlpha(picture);
+    if (personMatteOn_) {
+        if (!personMatte_) personMatte_ = std::make_unique<runner::PersonMatte>();
+        personMatte_->apply(picture.data(), static_cast<int>(width_), static_cast<int>(height_));
+    }
 
     const CurrentContext keep;
     if (!context_.makeCurrent()) return false;

@@ -12,6 +12,7 @@
 #include "runner/frei0r/EffectLibrary.h"
 #include "runner/host/EffectSession.h"
 #include "runner/host/EglContext.h"
+#include "runner/matte/PersonMatte.h"
 
 namespace frei0r {
 
@@ -24,6 +25,13 @@ public:
     ~FilterInstance();
     FilterInstance(const FilterInstance&) = delete;
     FilterInstance& operator=(const FilterInstance&) = delete;
+
+    // The filter's own parameter after the effect's: the person matte (runner/matte/PersonMatte.h)
+    // on the input before the effect, off below 0.5.
+    static constexpr const char* kPersonMatteName = "Person matte";
+    static constexpr const char* kPersonMatteExplanation =
+        "Give the input the alpha of the people in it, found by a segmentation model, so that "
+        "trails show around them on an opaque clip";
 
     // Values from 0 to 1, see ParameterMapping.h; an index out of range is ignored.
     void setParameter(int index, double value);
@@ -45,6 +53,9 @@ private:
     std::vector<double> values_;
     // The values the effect has not been sent yet.
     std::vector<bool> changed_;
+    bool personMatteOn_ = false;
+    // Made when the person matte is first used: the model costs memory and time to load.
+    std::unique_ptr<runner::PersonMatte> personMatte_;
 };
 
 }  // namespace frei0r

@@ -85,7 +85,7 @@ FREI0R_EXPORT void f0r_get_plugin_info(f0r_plugin_info_t* info) {
     int parameters = 0;
     guarded([&] {
         if (const frei0r::EffectLibrary* library = hostLibrary())
-            parameters = static_cast<int>(library->description().parameters.size());
+            parameters = static_cast<int>(library->description().parameters.size()) + 1;
     });
     info->name = "Pulsetrail";
     info->author = "Pulsetrail";
@@ -104,10 +104,15 @@ FREI0R_EXPORT void f0r_get_param_info(f0r_param_info_t* info, int index) {
     if (info == nullptr) return;
     guarded([&] {
         const frei0r::EffectLibrary* library = hostLibrary();
-        if (library == nullptr || index < 0 ||
-            static_cast<std::size_t>(index) >= library->displayNames().size())
-            return;
+        if (library == nullptr || index < 0) return;
         const auto position = static_cast<std::size_t>(index);
+        if (position == library->displayNames().size()) {
+            info->name = frei0r::FilterInstance::kPersonMatteName;
+            info->type = F0R_PARAM_BOOL;
+            info->explanation = frei0r::FilterInstance::kPersonMatteExplanation;
+            return;
+        }
+        if (position > library->displayNames().size()) return;
         info->name = lasting(library->displayNames()[position]);
         info->type = F0R_PARAM_DOUBLE;
         info->explanation =

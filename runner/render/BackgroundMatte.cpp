@@ -4,6 +4,9 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/background_segm.hpp>
 
+#include "runner/matte/AlphaMultiply.h"
+#include "runner/matte/MatteSteadying.h"
+
 namespace runner {
 
 namespace {
@@ -14,8 +17,8 @@ constexpr int kWorkWidth = 320;
 // How much of the previous frame's matte each new one keeps where the subject appears and where
 // it leaves: it comes in quickly, so that a moving subject is not cut, and goes slowly, so that
 // pixels the subtractor drops for a frame or two do not flicker at its edges.
-constexpr double kKeptWhereAppearing = 0.3;
-constexpr double kKeptWhereLeaving = 0.7;
+constexpr float kKeptWhereAppearing = 0.3f;
+constexpr float kKeptWhereLeaving = 0.7f;
 
 cv::Mat ellipse(int diameter) {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, {diameter, diameter});
@@ -37,8 +40,7 @@ cv::Ptr<cv::BackgroundSubtractorMOG2> makeSubtractor() {
 struct BackgroundMatte::Model {
     cv::Ptr<cv::BackgroundSubtractorMOG2> subtractor = makeSubtractor();
     cv::Size work;
-    // The steadied matte at the work size, 0..1.
-    cv::Mat steady;
+    MatteSteadying steadying{kKeptWhereAppearing, kKeptWhereLeaving};
 };
 
 BackgroundMatte::BackgroundMatte(std::unique_ptr<FrameSource> source, std::uint32_t width,
@@ -77,32 +79,11 @@ std::optional<SourceFrame> BackgroundMatte::next() {
     cv::morphologyEx(foreground, foreground, cv::MORPH_CLOSE, ellipse(speck * 3));
     cv::Mat matte;
     foreground.convertTo(matte, CV_32F, 1.0 / 255.0);
-    if (model.steady.empty()) {
-        model.steady = matte;
-    } else {
-        const cv::Mat appearing = matte > model.steady;
-        cv::Mat quick;
-        cv::addWeighted(model.steady, kKeptWhereAppearing, matte, 1.0 - kKeptWhereAppearing, 0.0,
-                        quick);
-        cv::addWeighted(model.steady, kKeptWhereLeaving, matte, 1.0 - kKeptWhereLeaving, 0.0,
-                        model.steady);
-        quick.copyTo(model.steady, appearing);
-    }
     cv::Mat feathered;
-    cv::GaussianBlur(model.steady, feathered, {0, 0}, speck * 0.7);
+    cv::GaussianBlur(model.steadying.add(matte), feathered, {0, 0}, speck * 0.7);
     cv::Mat alpha;
     cv::resize(feathered, alpha, picture.size(), 0.0, 0.0, cv::INTER_LINEAR);
-
-    // The pictures are premultiplied, so colour and alpha are scaled alike.
-    for (int y = 0; y < picture.rows; ++y) {
-        const float* keep = alpha.ptr<float>(y);
-        cv::Vec4b* texel = picture.ptr<cv::Vec4b>(y);
-        for (int x = 0; x < picture.cols; ++x) {
-            const float share = std::clamp(keep[x], 0.0f, 1.0f);
-            for (int c = 0; c < 4; ++c)
-                texel[x][c] = static_cast<std::uint8_t>(texel[x][c] * share + 0.5f);
-        }
-    }
+    multiplyAlpha(picture, alpha);
     return frame;
 }
 

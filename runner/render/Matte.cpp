@@ -68,11 +68,13 @@ std::optional<Matte> Matte::parse(std::string_view text, std::string& error) {
             "chroma:green:0.15:0.05";
         return std::nullopt;
     }
-    if (kind == "background" && parts.size() == 1) {
-        matte.kind = Kind::Background;
+    if ((kind == "background" || kind == "person") && parts.size() == 1) {
+        matte.kind = kind == "person" ? Kind::Person : Kind::Background;
         return matte;
     }
-    error = "give luma[:THRESHOLD[:SOFTNESS]], chroma:COLOR[:SIMILARITY[:BLEND]] or background";
+    error =
+        "give luma[:THRESHOLD[:SOFTNESS]], chroma:COLOR[:SIMILARITY[:BLEND]], background or "
+        "person";
     return std::nullopt;
 }
 

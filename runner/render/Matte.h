@@ -1,5 +1,6 @@
 // What gives an opaque input the alpha a keyer upstream would: a key on brightness or on a
-// colour (libavfilter's own keyers), or the difference from a learned background.
+// colour (libavfilter's own keyers), the difference from a learned background, or the people a
+// segmentation model finds.
 #pragma once
 
 #include <optional>
@@ -9,7 +10,7 @@
 namespace runner {
 
 struct Matte {
-    enum class Kind { None, Luma, Chroma, Background };
+    enum class Kind { None, Luma, Chroma, Background, Person };
 
     Kind kind = Kind::None;
     // Luma: the brightness between kept and keyed, 0..1; below one half the darker side is keyed
@@ -23,7 +24,8 @@ struct Matte {
     double similarity = 0.15;
     double blend = 0.05;
 
-    // "luma[:THRESHOLD[:SOFTNESS]]", "chroma:COLOR[:SIMILARITY[:BLEND]]" or "background".
+    // "luma[:THRESHOLD[:SOFTNESS]]", "chroma:COLOR[:SIMILARITY[:BLEND]]", "background" or
+    // "person".
     // Nothing with `error` saying what is wrong.
     static std::optional<Matte> parse(std::string_view text, std::string& error);
 

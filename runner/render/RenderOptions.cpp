@@ -85,7 +85,7 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
            "give an opaque input alpha, so that trails show around the subject: "
            "luma[:THRESHOLD[:SOFTNESS]] keys a dark (threshold below 0.5) or light "
            "background, chroma:COLOR[:SIMILARITY[:BLEND]] keys a colour, background keys "
-           "what a fixed camera always sees")
+           "what a fixed camera always sees, person keeps the people a segmentation model finds")
         ->type_name("KIND[:...]");
     app->add_option("--vf", options.filterGraph,
                     "FFmpeg filter graph applied to the input before the effect, e.g. "

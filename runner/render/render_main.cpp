@@ -22,6 +22,7 @@
 #include "runner/render/OutputCheck.h"
 #include "runner/render/ParameterListing.h"
 #include "runner/render/ParameterPreset.h"
+#include "runner/render/PersonMatteSource.h"
 #include "runner/render/PngSequenceWriter.h"
 #include "runner/render/ProgressLine.h"
 #include "runner/render/RenderOptions.h"
@@ -146,6 +147,9 @@ std::optional<Input> openInput(const runner::RenderOptions& options, std::string
         if (options.matte.kind == runner::Matte::Kind::Background)
             input.source = std::make_unique<runner::BackgroundMatte>(std::move(input.source),
                                                                      input.width, input.height);
+        if (options.matte.kind == runner::Matte::Kind::Person)
+            input.source = std::make_unique<runner::PersonMatteSource>(std::move(input.source),
+                                                                       input.width, input.height);
         if (input.source->framesPerSecond() > 0.0)
             input.framesPerSecond = input.source->framesPerSecond();
     }

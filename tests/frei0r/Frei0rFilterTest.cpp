@@ -14,6 +14,7 @@
 #include "runner/host/DemoScene.h"
 #include "runner/host/EglContext.h"
 #include "runner/render/PictureRows.h"
+#include "runner/render/VideoReader.h"
 #include "tests/ParameterTable.h"
 
 namespace frei0rtest {
@@ -88,8 +89,9 @@ TEST_F(Frei0rFilterTest, TellsTheHostItsParametersByDisplayName) {
     EXPECT_EQ(info.plugin_type, F0R_PLUGIN_TYPE_FILTER);
     EXPECT_EQ(info.color_model, F0R_COLOR_MODEL_RGBA8888);
     const auto& expected = testparams::pulsetrailParameters();
-    ASSERT_EQ(info.num_params, static_cast<int>(expected.size()));
-    for (int index = 0; index < info.num_params; ++index) {
+    // The effect's parameters, then the filter's own person matte.
+    ASSERT_EQ(info.num_params, static_cast<int>(expected.size()) + 1);
+    for (int index = 0; index + 1 < info.num_params; ++index) {
         f0r_param_info_t parameter{};
         module_->paramInfo(&parameter, index);
         const auto& wanted = expected[static_cast<std::size_t>(index)];
@@ -99,6 +101,11 @@ TEST_F(Frei0rFilterTest, TellsTheHostItsParametersByDisplayName) {
         ASSERT_NE(parameter.explanation, nullptr) << wanted.name;
         EXPECT_GT(std::strlen(parameter.explanation), 10u) << wanted.name;
     }
+    f0r_param_info_t person{};
+    module_->paramInfo(&person, info.num_params - 1);
+    ASSERT_NE(person.name, nullptr);
+    EXPECT_STREQ(person.name, "Person matte");
+    EXPECT_EQ(person.type, F0R_PARAM_BOOL);
 }
 
 // A fresh instance reports each parameter's default where the mapping puts it, and a value set is
@@ -142,7 +149,8 @@ TEST_F(Frei0rFilterTest, BadCallsChangeNothing) {
     // Indices that name no parameter, and no value to read or write.
     f0r_instance_t instance = module_->construct(16, 16);
     ASSERT_NE(instance, nullptr);
-    for (const int index : {-1, 24, INT_MAX, INT_MIN}) {
+    const int pastTheLast = static_cast<int>(testparams::pulsetrailParameters().size()) + 1;
+    for (const int index : {-1, pastTheLast, INT_MAX, INT_MIN}) {
         f0r_param_info_t info{};
         module_->paramInfo(&info, index);
         EXPECT_EQ(info.name, nullptr) << index;
@@ -161,6 +169,43 @@ TEST_F(Frei0rFilterTest, BadCallsChangeNothing) {
     module_->update(instance, std::nan(""), frame.data(), output.data());
     module_->update(instance, 1.0, frame.data(), output.data());
     module_->destruct(instance);
+}
+
+// "Person matte" gives an opaque picture of a person the alpha of the person: with the effect
+// mixed out, the output is the input with the footballer kept and the grass cleared; off, the
+// output stays opaque.
+TEST_F(Frei0rFilterTest, PersonMatteKeysTheInput) {
+    runner::VideoReader reader;
+    ASSERT_TRUE(reader.open(PULSETRAIL_PEOPLE_PICTURES "/messi5.jpg")) << reader.error();
+    const unsigned width = reader.width(), height = reader.height();
+    auto picture = reader.next();
+    ASSERT_TRUE(picture.has_value());
+    runner::flipRows(picture->pixels, width, height);
+    Frame input(std::size_t{width} * height);
+    std::memcpy(input.data(), picture->pixels.data(), picture->pixels.size());
+    const auto alpha = [&](const Frame& frame, double x, double y) {
+        return frame[static_cast<std::size_t>(y * height) * width +
+                     static_cast<std::size_t>(x * width)] >>
+               24;
+    };
+    const int personMatte = static_cast<int>(testparams::pulsetrailParameters().size());
+    for (const double on : {1.0, 0.0}) {
+        SCOPED_TRACE(on);
+        f0r_instance_t instance = module_->construct(width, height);
+        ASSERT_NE(instance, nullptr);
+        setValue(instance, "Mix", 0.0);
+        setValue(instance, "Inertia", 0.0);
+        module_->setParam(instance, const_cast<double*>(&on), personMatte);
+        double read = -1.0;
+        module_->getParam(instance, &read, personMatte);
+        EXPECT_EQ(read, on);
+        Frame output(input.size());
+        module_->update(instance, 0.0, input.data(), output.data());
+        module_->destruct(instance);
+        EXPECT_GT(alpha(output, 0.44, 0.5), on ? 230u : 254u);  // the shirt
+        EXPECT_LT(alpha(output, 0.1, 0.9), on ? 10u : 256u);    // the grass
+        EXPECT_GT(alpha(output, 0.1, 0.9), on ? 0u : 254u);
+    }
 }
 
 // With the effect mixed out and no inertia the input comes back: rows, channel order and straight

@@ -284,6 +284,26 @@ TEST_F(RenderInputTest, MattesAndGraphsGiveAnOpaqueClipAlpha) {
     EXPECT_NE(unkeyed.errors.find("--matte"), std::string::npos) << unkeyed.errors;
 }
 
+// --matte person on a photograph of a footballer: his shirt is kept, the grass cleared.
+TEST_F(RenderInputTest, PersonMatteKeepsThePersonInAPhotograph) {
+    const std::string out = path("person.mov");
+    const ProgramRun run =
+        render("--input " PULSETRAIL_PEOPLE_PICTURES "/messi5.jpg --frames 3 --out " + out +
+                   " --matte person" + kPassThrough,
+               folder_);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto frames = readAll(out);
+    ASSERT_EQ(frames.size(), 3u);
+    constexpr std::uint32_t kWidth = 548, kHeight = 342;
+    ASSERT_EQ(frames.back().size(), std::size_t{kWidth} * kHeight * 4);
+    const auto alphaAt = [&](double x, double yFromTop) {
+        return texel(frames.back(), kWidth, static_cast<std::uint32_t>(x * kWidth),
+                     static_cast<std::uint32_t>((1.0 - yFromTop) * kHeight))[3];
+    };
+    EXPECT_GT(alphaAt(0.44, 0.5), 230);  // the shirt
+    EXPECT_LT(alphaAt(0.1, 0.9), 10);    // the grass
+}
+
 TEST_F(RenderInputTest, BadGraphsAreRefusedAndNeverReachAShell) {
     const std::string clip = path("clip.mkv");
     ASSERT_EQ(makeFfmpegClip("testsrc2=size=64x36:rate=10", "-frames:v 2 -c:v ffv1", clip), "");

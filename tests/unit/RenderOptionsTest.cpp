@@ -126,6 +126,7 @@ TEST(RenderOptionsTest, BadArgumentsAreNamed) {
         {"--matte", "chroma:notacolour"},
         {"--matte", "chroma:red:-1"},
         {"--matte", "backgrounds"},
+        {"--matte", "person:0.5"},
     };
     for (const auto& arguments : bad) {
         std::string error;
