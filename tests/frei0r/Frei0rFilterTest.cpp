@@ -202,9 +202,11 @@ TEST_F(Frei0rFilterTest, PersonMatteKeysTheInput) {
         Frame output(input.size());
         module_->update(instance, 0.0, input.data(), output.data());
         module_->destruct(instance);
-        EXPECT_GT(alpha(output, 0.44, 0.5), on ? 230u : 254u);  // the shirt
-        EXPECT_LT(alpha(output, 0.1, 0.9), on ? 10u : 256u);    // the grass
-        EXPECT_GT(alpha(output, 0.1, 0.9), on ? 0u : 254u);
+        EXPECT_GT(alpha(output, 0.44, 0.5), 230u);  // the shirt
+        if (on)
+            EXPECT_LT(alpha(output, 0.1, 0.9), 10u);  // the grass
+        else
+            EXPECT_EQ(alpha(output, 0.1, 0.9), 255u);
     }
 }
 

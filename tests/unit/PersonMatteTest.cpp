@@ -102,10 +102,10 @@ TEST(PersonMatteTest, KeepsThePeopleAndClearsTheScene) {
         {"basketball1.png",
          {{0.82, 0.35, 0.92, 0.6}, {0.8, 0.1, 0.88, 0.2}},
          {{0.35, 0.1, 0.6, 0.6}, {0.3, 0.8, 0.6, 0.95}}},
-        // A footballer in a kick: shirt, shorts and face; the grass and the hoarding.
+        // A footballer in a kick: shirt, shorts and face; the grass and the stands behind.
         {"messi5.jpg",
          {{0.38, 0.4, 0.5, 0.6}, {0.42, 0.72, 0.54, 0.78}, {0.39, 0.25, 0.44, 0.32}},
-         {{0.02, 0.85, 0.3, 0.98}, {0.75, 0.8, 0.95, 0.9}}},
+         {{0.02, 0.85, 0.3, 0.98}, {0.75, 0.1, 0.95, 0.4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -138,12 +138,12 @@ TEST(PersonMatteTest, ComesInQuicklyAndFadesSlowly) {
         return output;
     };
     EXPECT_LT(shirt(matted(wall)), 0.05);
-    EXPECT_GT(shirt(matted(person)), 0.6);
+    EXPECT_GT(shirt(matted(person)), 0.7);
     for (int frame = 0; frame < 4; ++frame) matted(person);
     const double left = shirt(matted(wall));
-    EXPECT_GT(left, 0.5);
-    EXPECT_LT(left, 0.9);
-    for (int frame = 0; frame < 10; ++frame) matted(wall);
+    EXPECT_GT(left, 0.35);
+    EXPECT_LT(left, 0.8);
+    for (int frame = 0; frame < 6; ++frame) matted(wall);
     EXPECT_LT(shirt(matted(wall)), 0.05);
 }
 
