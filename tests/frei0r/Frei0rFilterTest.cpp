@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "runner/host/DemoScene.h"
 #include "runner/host/EglContext.h"
 #include "runner/render/PictureRows.h"
-#include "runner/render/VideoReader.h"
 #include "tests/ParameterTable.h"
 
 namespace frei0rtest {
@@ -175,14 +175,13 @@ TEST_F(Frei0rFilterTest, BadCallsChangeNothing) {
 // mixed out, the output is the input with the footballer kept and the grass cleared; off, the
 // output stays opaque.
 TEST_F(Frei0rFilterTest, PersonMatteKeysTheInput) {
-    runner::VideoReader reader;
-    ASSERT_TRUE(reader.open(PULSETRAIL_PEOPLE_PICTURES "/messi5.jpg")) << reader.error();
-    const unsigned width = reader.width(), height = reader.height();
-    auto picture = reader.next();
-    ASSERT_TRUE(picture.has_value());
-    runner::flipRows(picture->pixels, width, height);
+    // The photograph as RGBA, top row first, decoded by FFmpeg before the test.
+    constexpr unsigned width = 548, height = 342;
     Frame input(std::size_t{width} * height);
-    std::memcpy(input.data(), picture->pixels.data(), picture->pixels.size());
+    std::ifstream file(PULSETRAIL_PERSON_PICTURE, std::ios::binary);
+    file.read(reinterpret_cast<char*>(input.data()),
+              static_cast<std::streamsize>(input.size() * sizeof(std::uint32_t)));
+    ASSERT_TRUE(file) << PULSETRAIL_PERSON_PICTURE;
     const auto alpha = [&](const Frame& frame, double x, double y) {
         return frame[static_cast<std::size_t>(y * height) * width +
                      static_cast<std::size_t>(x * width)] >>
