@@ -13,25 +13,14 @@ namespace runner {
 
 KeyMatte::KeyMatte(std::unique_ptr<FrameSource> source, std::string key, std::uint32_t width,
                    std::uint32_t height)
-    : source_(std::move(source)), key_(std::move(key)), width_(width), height_(height) {}
+    : FrameStage(std::move(source)), key_(std::move(key)), width_(width), height_(height) {}
 
 KeyMatte::~KeyMatte() {
     av_frame_free(&input_);
     av_frame_free(&keyed_);
 }
 
-std::optional<SourceFrame> KeyMatte::next() {
-    auto frame = source_->next();
-    if (!frame) {
-        error_ = source_->error();
-        warning_ = source_->warning();
-        return frame;
-    }
-    if (!key(*frame)) return std::nullopt;
-    return frame;
-}
-
-bool KeyMatte::key(SourceFrame& frame) {
+bool KeyMatte::change(SourceFrame& frame) {
     if (!chain_.built()) {
         FrameFormat format;
         format.width = static_cast<int>(width_);

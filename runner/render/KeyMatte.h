@@ -3,15 +3,14 @@
 // stay clear whatever their colour.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "runner/render/FilterChain.h"
-#include "runner/render/FrameSource.h"
+#include "runner/render/FrameStage.h"
 
 namespace runner {
 
-class KeyMatte : public FrameSource {
+class KeyMatte : public FrameStage {
 public:
     // Keys the width x height pictures of `source` with the filter text `key`.
     KeyMatte(std::unique_ptr<FrameSource> source, std::string key, std::uint32_t width,
@@ -20,14 +19,10 @@ public:
     KeyMatte(const KeyMatte&) = delete;
     KeyMatte& operator=(const KeyMatte&) = delete;
 
-    std::optional<SourceFrame> next() override;
-    double framesPerSecond() const override { return source_->framesPerSecond(); }
-    int frameCount() const override { return source_->frameCount(); }
+protected:
+    bool change(SourceFrame& frame) override;
 
 private:
-    bool key(SourceFrame& frame);
-
-    std::unique_ptr<FrameSource> source_;
     std::string key_;
     std::uint32_t width_;
     std::uint32_t height_;

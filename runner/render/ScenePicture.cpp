@@ -2,15 +2,9 @@
 
 namespace runner {
 
-std::optional<SourceFrame> ScenePicture::next() {
-    auto frame = source_->next();
-    if (!frame) {
-        error_ = source_->error();
-        warning_ = source_->warning();
-        return frame;
-    }
-    frame->scene = frame->pixels;
-    return frame;
+bool ScenePicture::change(SourceFrame& frame) {
+    frame.scene = frame.pixels;
+    return true;
 }
 
 }  // namespace runner

@@ -2,22 +2,16 @@
 // output can be laid over the clip's own scene.
 #pragma once
 
-#include <memory>
-
-#include "runner/render/FrameSource.h"
+#include "runner/render/FrameStage.h"
 
 namespace runner {
 
-class ScenePicture : public FrameSource {
+class ScenePicture : public FrameStage {
 public:
-    explicit ScenePicture(std::unique_ptr<FrameSource> source) : source_(std::move(source)) {}
+    using FrameStage::FrameStage;
 
-    std::optional<SourceFrame> next() override;
-    double framesPerSecond() const override { return source_->framesPerSecond(); }
-    int frameCount() const override { return source_->frameCount(); }
-
-private:
-    std::unique_ptr<FrameSource> source_;
+protected:
+    bool change(SourceFrame& frame) override;
 };
 
 }  // namespace runner
