@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/frei0r/EffectLibrary.h"
+#include "runner/frei0r/FrameOrder.h"
 #include "runner/host/EffectSession.h"
 #include "runner/host/EglContext.h"
 
@@ -29,7 +30,8 @@ public:
     void setParameter(int index, double value);
     std::optional<double> parameter(int index) const;
     // One frame of width x height straight-alpha RGBA8 pixels, top row first, at the host's time
-    // in seconds. When the effect cannot draw, the output is the input.
+    // in seconds. When the effect cannot draw, the output is the input. The first frame in the
+    // process that arrives out of order is reported on standard error.
     void update(double seconds, const std::uint32_t* input, std::uint32_t* output);
 
 private:
@@ -45,6 +47,7 @@ private:
     std::vector<double> values_;
     // The values the effect has not been sent yet.
     std::vector<bool> changed_;
+    FrameOrder order_;
 };
 
 }  // namespace frei0r
