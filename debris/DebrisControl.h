@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "framework/CommonParameterTable.h"
 #include "framework/Material.h"
-#include "framework/ParameterDefaults.h"
 
 namespace debris {
 
@@ -21,10 +21,10 @@ struct DebrisParameters {
 // The values a parameter that cannot be found reads as: no debris without a Debris parameter.
 inline constexpr DebrisParameters kMissingParameterValues{
     .debris = 0.0f,
-    .collide = framework::defaults::kCollide,
-    .ground = framework::defaults::kGround,
-    .material = static_cast<float>(framework::defaults::kMaterial),
-    .inertia = framework::defaults::kInertia};
+    .collide = framework::params::kCollide.defaultValue,
+    .ground = framework::params::kGround.defaultValue,
+    .material = framework::params::kMaterial.defaultValue,
+    .inertia = framework::params::kInertia.defaultValue};
 
 // Material option indices.
 inline constexpr int kMaterialNone = 0;

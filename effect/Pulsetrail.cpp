@@ -3,28 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/PulsetrailParameters.h"
+#include "framework/ParameterRegistration.h"
 #include "framework/TextureUnits.h"
 #include "glsl/pulsetrail_body.h"
 #include "pipeline/FrameInput.h"
 
-namespace {
-
-void addRange(Pulsetrail& effect, const char* name, float defaultValue, float min, float max) {
-    effect.AddParam(ffglqs::ParamRange::Create(name, defaultValue, RangeStruct{min, max}));
-}
-
-}  // namespace
+namespace params = pulsetrail::params;
 
 Pulsetrail::Pulsetrail() {
-    addRange(*this, "Interval", 4.0f, 1.0f, 30.0f);
-    addRange(*this, "Decay", 0.88f, 0.0f, 0.99f);
-    addRange(*this, "Hits", 0.4f, 0.0f, 1.0f);
-    addRange(*this, "Hue", 0.6f, 0.0f, 1.0f);
-    addRange(*this, "Tint", 0.0f, 0.0f, 1.0f);
-    addRange(*this, "Drift_X", 0.0f, -1.0f, 1.0f);
-    addRange(*this, "Drift_Y", 0.0f, -1.0f, 1.0f);
-    addRange(*this, "Zoom", 0.0f, -1.0f, 1.0f);
-    addRange(*this, "Mix", 1.0f, 0.0f, 1.0f);
+    for (const framework::ParameterRow* row : params::kRows) AddParam(framework::makeParam(*row));
     SetupFramework(std::string(glsl::pulsetrail_body), 1, 6, 0);
 }
 
@@ -63,12 +51,12 @@ FFResult Pulsetrail::Render(ProcessOpenGLStruct* process, const ffglex::HostFram
 void Pulsetrail::DrawEffectPasses(const pipeline::FrameInput& input) {
     {
         const framework::RenderTarget& next = echo_.Next();
-        const float decay = ParamValue("Decay", 0.88f);
-        const float driftY = ParamValue("Drift_Y", 0.0f);
-        const float driftX = ParamValue("Drift_X", 0.0f);
-        const float zoom = ParamValue("Zoom", 0.0f);
+        const float decay = ParamValue(params::kDecay);
+        const float driftY = ParamValue(params::kDriftY);
+        const float driftX = ParamValue(params::kDriftX);
+        const float zoom = ParamValue(params::kZoom);
         ++captureCount_;
-        const bool capture = IsCaptureFrame(captureCount_, ParamValue("Interval", 4.0f));
+        const bool capture = IsCaptureFrame(captureCount_, ParamValue(params::kInterval));
         ffglex::FFGLShader& program = echoPrograms_.Program(echoVariant({
             .driftX = driftX,
             .driftY = driftY,

@@ -27,6 +27,8 @@ void main() {
     }
 #endif
 #if FX_BRAND
+    // The overlay is not part of this framework: an effect that switches the brand overlay on
+    // supplies brandScreen(colour, uv) in its body.
     fragColor = brandScreen(fragColor, uv0);
 #endif
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/CommonParameters.h"
-#include "framework/ParameterDefaults.h"
+#include "framework/CommonParameterTable.h"
+#include "framework/ParameterRegistration.h"
 #include "framework/ShaderAssembly.h"
 #include "sdk/ScopedBindings.h"
 
@@ -19,12 +19,16 @@ void FXBase::SetupFramework(const std::string& body, int withRelief, int autoMat
 
 void FXBase::SetupFramework(const framework::EffectDescription& description) {
     description_ = description;
-    frameworkMotion_ = !GetParam("Motion_Sens");
+    // An effect that registered its own Motion_Sens runs its own motion analysis; the framework
+    // then neither registers the motion parameters nor analyses motion.
+    frameworkMotion_ = !GetParam(framework::params::kMotionSens.name);
 
-    for (auto& param : framework::makeCommonParameters(
+    for (const framework::CommonParameter& common : framework::commonParameters(
              {frameworkMotion_, description_.relief, description_.defaultsProfile}))
-        AddParam(std::move(param));
+        AddParam(framework::makeParam(*common.row, common.defaultValue));
 
+    // Hosts show every parameter registered so far with its underscores as spaces; the name
+    // keeps them, as it is also the programs' uniform.
     for (FFUInt32 i = 0; i < GetNumParams(); ++i) {
         std::string shown = GetParamInfo(i)->GetName();
         std::replace(shown.begin(), shown.end(), '_', ' ');
@@ -73,10 +77,9 @@ FFResult FXBase::Init() {
 }
 
 framework::MainSwitchValues FXBase::FrameSwitchValues() const {
-    namespace defaults = framework::defaults;
-    return {.studio3D = ParamValue("Studio_3D", defaults::kStudio3D),
-            .motionMode = ParamValue("Motion_Mode", static_cast<float>(defaults::kMotionMode)),
-            .motion = ParamValue("Motion", defaults::kMotion)};
+    return {.studio3D = ParamValue(framework::params::kStudio3D),
+            .motionMode = ParamValue(framework::params::kMotionMode),
+            .motion = ParamValue(framework::params::kMotion)};
 }
 
 bool FXBase::ShadesRelief() const {

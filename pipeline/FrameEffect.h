@@ -11,6 +11,7 @@
 
 #include "framework/EffectDescription.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/ParameterRow.h"
 #include "pipeline/FrameInput.h"
 #include "sdk/FFGLScreenQuad.h"
 #include "sdk/FFGLShader.h"
@@ -22,8 +23,12 @@ class FrameEffect {
 public:
     // The current value of the parameter called `name`, or nothing when there is none.
     virtual std::optional<float> FindParamValue(std::string_view name) const = 0;
-    float ParamValue(std::string_view name, float fallback) const {
-        return FindParamValue(name).value_or(fallback);
+    // The current value of `row`'s parameter, or the row's default when the effect has none.
+    float ParamValue(const framework::ParameterRow& row) const {
+        return ParamValue(row, row.defaultValue);
+    }
+    float ParamValue(const framework::ParameterRow& row, float fallback) const {
+        return FindParamValue(row.name).value_or(fallback);
     }
 
     virtual const framework::EffectDescription& GetDescription() const = 0;

@@ -53,8 +53,8 @@ float motionDecay(float motionDecayValue, float step);
 // Change threshold of the motion history pass.
 float motionHistoryThreshold(float motionSens);
 
-// The echo slot shown as echoTex<index>: newest capture first, the oldest repeated when fewer than
-// four slots are kept. `next` is the slot the next capture writes.
+// The capture slot shown as echoTex<index>: newest capture first, the oldest repeated when fewer
+// than four slots are kept. `next` is the slot the next capture writes.
 int capturedSlot(int index, int count, int next);
 
 // Seconds between two history captures: the `Delay` parameter when the effect has one, at least

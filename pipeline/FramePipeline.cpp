@@ -40,7 +40,6 @@ bool FramePipeline::Render(FrameEffect& effect, ProcessOpenGLStruct* process,
     if (!frame) return false;
     const ffglex::FFGLScreenQuad& quad = effect.GetScreenQuad();
 
-    timer_.Begin(PassSection::Effect);
     effect.DrawEffectPasses(frame->input);
     timer_.Begin(PassSection::Stab);
     StabiliseInput(*frame, quad);
@@ -86,8 +85,8 @@ std::optional<FrameContext> FramePipeline::BeginFrame(FrameEffect& effect,
     if (fields_.JustAllocated()) physicsClock_ = -1.0;
 
     perfLog_.FrameStart(platform::steadySeconds());
-    const FrameSettings settings =
-        readFrameSettings(effect, host_.Width(), host_.Height(), fieldStep_);
+    const FrameParameters settings =
+        readFrameParameters(effect, host_.Width(), host_.Height(), fieldStep_);
     const FieldStep step = fieldStep(effect.GetHostTime(), physicsClock_);
     fieldStep_ = step.step;
     physicsClock_ = step.clock;

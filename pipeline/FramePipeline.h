@@ -87,7 +87,7 @@ private:
     StatePass state_;
     ReliefPass relief_;
     BarCounter bars_;
-    PassTimer& timer_ = PassTimer::Process();
+    PassTimer timer_{PassTimer::Requested(), stderr};
     PerfLog perfLog_;
     framework::SharedTargetPool::Handle scaledOutput_;
     Size scaledSize_;

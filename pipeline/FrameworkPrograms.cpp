@@ -4,7 +4,7 @@
 
 #include "framework/TextSwitches.h"
 #include "glsl/blur_frag.h"
-#include "glsl/echo_copy_frag.h"
+#include "glsl/capture_copy_frag.h"
 #include "glsl/fullscreen_vert.h"
 #include "glsl/mask_frag.h"
 #include "glsl/mask_smooth_frag.h"
@@ -24,7 +24,7 @@ bool FrameworkPrograms::Compile(const Switches& switches, std::string_view preTe
            (!switches.motion || motion.Compile(vertex, glsl::motion_frag)) &&
            (stateText.empty() || state.Compile(effectVertex, stateText)) &&
            (preText.empty() || pre.Compile(effectVertex, preText)) &&
-           (!switches.captureHistory || captureCopy.Compile(vertex, glsl::echo_copy_frag)) &&
+           (!switches.captureHistory || captureCopy.Compile(vertex, glsl::capture_copy_frag)) &&
            physicsSignal.Compile(vertex, glsl::physics_signal_frag) &&
            physics.Compile(vertex, glsl::physics_frag) &&
            stabiliser.Compile(vertex, StabiliserText(false, false)) &&

@@ -9,10 +9,10 @@ namespace units = framework::units;
 
 namespace {
 
-constexpr const char* kEchoSamplers[kCaptureSlots] = {"echoTex0", "echoTex1", "echoTex2",
-                                                      "echoTex3"};
+constexpr const char* kCaptureSamplers[kCaptureSlots] = {"echoTex0", "echoTex1", "echoTex2",
+                                                         "echoTex3"};
 
-GLuint echoUnit(int i) {
+GLuint captureUnit(int i) {
     return units::kCaptureHistory + static_cast<GLuint>(i);
 }
 
@@ -26,7 +26,7 @@ void bindInputs(ffglex::ScopedTextureUnits& textures, const FrameEffect& effect,
     // echoTex0 .. echoTex3 on units 9 .. 12, newest first.
     if (in.captures.count > 0)
         for (int i = 0; i < kCaptureSlots; ++i)
-            textures.Bind(echoUnit(i), in.captures.textures[static_cast<size_t>(i)]);
+            textures.Bind(captureUnit(i), in.captures.textures[static_cast<size_t>(i)]);
     if (in.state.memory.texture != 0) textures.Bind(units::kState, in.state.memory.texture);
     if (in.pre.texture != 0) textures.Bind(units::kPre, in.pre.texture);
     if (in.relief[0] != 0) {
@@ -54,7 +54,7 @@ void setFrameworkUniforms(ffglex::FFGLShader& program, const FrameEffect& effect
     if (in.revealField != 0) program.Set("revealField", static_cast<int>(units::kRevealField));
     if (in.captures.count > 0) {
         for (int i = 0; i < kCaptureSlots; ++i)
-            program.Set(kEchoSamplers[i], static_cast<int>(echoUnit(i)));
+            program.Set(kCaptureSamplers[i], static_cast<int>(captureUnit(i)));
         program.Set("echoAge", in.captures.ages[0], in.captures.ages[1], in.captures.ages[2],
                     in.captures.ages[3]);
         program.Set("echoCount", in.captures.count);

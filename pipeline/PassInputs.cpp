@@ -5,7 +5,7 @@
 namespace pipeline {
 
 StabiliserInputs stabiliserInputs(const FrameContext& frame) {
-    const FrameSettings& s = frame.settings;
+    const FrameParameters& s = frame.settings;
     const int width = static_cast<int>(frame.host.HardwareWidth);
     const int height = static_cast<int>(frame.host.HardwareHeight);
     const Size size = stabiliserSize(width, height, s.renderScale, s.render);
@@ -22,7 +22,7 @@ StabiliserInputs stabiliserInputs(const FrameContext& frame) {
 }
 
 MaskFieldInputs maskFieldInputs(const FrameContext& frame) {
-    const FrameSettings& s = frame.settings;
+    const FrameParameters& s = frame.settings;
     return {
         .input = frame.input,
         .fieldTexel = fieldTexel(frame.field),
@@ -75,7 +75,7 @@ CaptureHistoryInputs captureHistoryInputs(const FrameContext& frame) {
 }
 
 PrePassInputs prePassInputs(const FrameContext& frame, const FieldSet& fields, float beatClock) {
-    const FrameSettings& s = frame.settings;
+    const FrameParameters& s = frame.settings;
     const framework::FrameworkSettings& o = frame.options;
     const Size fixedSize{o.fixedPreWidth, o.fixedPreHeight};
     return {

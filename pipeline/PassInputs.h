@@ -10,7 +10,7 @@
 #include "pipeline/FieldSet.h"
 #include "pipeline/FrameGeometry.h"
 #include "pipeline/FrameInput.h"
-#include "pipeline/FrameSettings.h"
+#include "pipeline/FrameParameters.h"
 #include "pipeline/InputStabiliser.h"
 #include "pipeline/MainPass.h"
 #include "pipeline/MaskFieldPass.h"
@@ -25,7 +25,7 @@ namespace pipeline {
 struct FrameContext {
     FFGLTextureStruct host;  // the host's input texture record
     FrameInput input;        // what the analysis passes read: stabilised when the frame stabilises
-    FrameSettings settings;
+    FrameParameters settings;
     Size field;
     bool withMotion = false;
     float step = 1.0f / 60.0f;               // this frame's field step, seconds

@@ -18,9 +18,8 @@ const bool passTimesRequested = platform::environmentValue("FX_PASS_TIMES").has_
 PassTimer::PassTimer(bool enabled, std::FILE* out, ContextKeySource currentContext)
     : enabled_(enabled), out_(out), currentContext_(std::move(currentContext)) {}
 
-PassTimer& PassTimer::Process() {
-    static PassTimer timer(passTimesRequested, stderr);
-    return timer;
+bool PassTimer::Requested() {
+    return passTimesRequested;
 }
 
 PassTimer::Queries& PassTimer::ContextQueries() {
@@ -66,10 +65,10 @@ void PassTimer::Report() {
     frames_ = 0;
     const auto average = [&](size_t section) { return sums_[section] / kReportFrames; };
     std::fprintf(out_,
-                 "passes ms: effect %.3f stab %.3f fields %.3f hist %.3f pre %.3f state %.3f main "
-                 "%.3f blit %.3f debris %.3f\n",
+                 "passes ms: stab %.3f fields %.3f hist %.3f pre %.3f state %.3f main %.3f blit "
+                 "%.3f debris %.3f\n",
                  average(0), average(1), average(2), average(3), average(4), average(5), average(6),
-                 average(7), average(8));
+                 average(7));
     std::fflush(out_);
     sums_ = {};
 }

@@ -1,7 +1,8 @@
-// Measures the GPU time of the nine sections of a frame with elapsed-time queries and prints their
+// Measures the GPU time of the eight sections of a frame with elapsed-time queries and prints their
 // averages over 30 frames on the standard error stream. Switched on for the whole process by the
-// environment variable FX_PASS_TIMES. Reading the results waits for the GPU every frame: this is
-// for measurement, not for production.
+// environment variable FX_PASS_TIMES; each instance has its own timer, so instances drawing on
+// different threads neither race nor mix their sections. Reading the results waits for the GPU
+// every frame: this is for measurement, not for production.
 #pragma once
 
 #include <GL/glew.h>
@@ -17,9 +18,10 @@
 namespace pipeline {
 
 // The sections of a frame, in frame order. Each runs from its Begin to the next section's Begin
-// (or the report).
-enum class PassSection { Effect, Stab, Fields, Hist, Pre, State, Main, Blit, Debris };
-inline constexpr int kPassSections = 9;
+// (or the report). The effect's own passes run before the first and are not in the line, whose
+// fields tools read by position; the benchmark times them.
+enum class PassSection { Stab, Fields, Hist, Pre, State, Main, Blit, Debris };
+inline constexpr int kPassSections = 8;
 
 class PassTimer {
 public:
@@ -30,9 +32,8 @@ public:
     PassTimer(bool enabled, std::FILE* out,
               ContextKeySource currentContext = platform::currentContextKey);
 
-    // The process's timer: enabled when FX_PASS_TIMES was in the environment as the library
-    // loaded, whatever its value; reports on the standard error stream. Shared by every instance.
-    static PassTimer& Process();
+    // Whether FX_PASS_TIMES was in the environment as the library loaded, whatever its value.
+    static bool Requested();
 
     bool IsEnabled() const { return enabled_; }
     // Ends the running section's query, if any, and starts the query of `section`.

@@ -24,7 +24,7 @@ chroot "$root" sh -ex -c '
     cd /tmp && mkdir expected filtered
     pulsetrail_render --quiet --size 160x90 --frames 24 --param Mix=0 --param Inertia=0 \
         --out keyed.mov
-    FX_DEMO_CLOCK=1 pulsetrail_render --quiet --input keyed.mov --out expected/%04d.png \
+    pulsetrail_render --quiet --input keyed.mov --out expected/%04d.png \
         --param Debris=1 --param Material=Sparks
     d="0.10344827586206896|0.8888888888888888|0.4|0.6|0|0.5|0.5|0.5|1|0|1|0.6|0.9292929292929293|0"
     ffmpeg -loglevel error -i keyed.mov -vf "frei0r=pulsetrail:$d|1|1|1|0.8181818181818182" \

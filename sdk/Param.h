@@ -1,4 +1,5 @@
-// A plugin parameter as the host sees it: name, display name, type, default and current value.
+// A plugin parameter as the host sees it: name, display name, group, type, default and current
+// value.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,9 @@ public:
     const std::string& GetName() const { return name_; }
     const std::string& GetDisplayName() const { return displayName_; }
     void SetDisplayName(std::string displayName) { displayName_ = std::move(displayName); }
+    // The group hosts that show groups put the parameter in; empty for none.
+    const std::string& GetGroup() const { return group_; }
+    void SetGroup(std::string group) { group_ = std::move(group); }
     FFUInt32 GetType() const { return type_; }
 
     float GetValue() const { return value_; }
@@ -41,6 +45,7 @@ protected:
 private:
     std::string name_;
     std::string displayName_;
+    std::string group_;
     FFUInt32 type_;
     float default_;
     float value_;

@@ -218,7 +218,7 @@ FFMixed describe(FFUInt32 code, FFMixed input, FFInstanceID handle, bool& handle
             const ffglqs::Param* param =
                 request != nullptr ? paramOf(handle, request->parameterNumber) : nullptr;
             if (param == nullptr) return kFailure;
-            return writeString(request, code == ffgl::kGetParameterGroup ? std::string()
+            return writeString(request, code == ffgl::kGetParameterGroup ? param->GetGroup()
                                                                          : param->GetDisplayName());
         }
         case ffgl::kInstantiateGL:

@@ -4,28 +4,6 @@ namespace ffglex {
 
 namespace {
 
-// The query that reads what is bound to a texture target of the active unit.
-GLenum bindingQuery(GLenum target) {
-    switch (target) {
-        case GL_TEXTURE_1D:
-            return GL_TEXTURE_BINDING_1D;
-        case GL_TEXTURE_3D:
-            return GL_TEXTURE_BINDING_3D;
-        case GL_TEXTURE_1D_ARRAY:
-            return GL_TEXTURE_BINDING_1D_ARRAY;
-        case GL_TEXTURE_2D_ARRAY:
-            return GL_TEXTURE_BINDING_2D_ARRAY;
-        case GL_TEXTURE_RECTANGLE:
-            return GL_TEXTURE_BINDING_RECTANGLE;
-        case GL_TEXTURE_CUBE_MAP:
-            return GL_TEXTURE_BINDING_CUBE_MAP;
-        case GL_TEXTURE_BUFFER:
-            return GL_TEXTURE_BINDING_BUFFER;
-        default:
-            return GL_TEXTURE_BINDING_2D;
-    }
-}
-
 GLuint name(GLint value) {
     return static_cast<GLuint>(value);
 }
@@ -52,22 +30,13 @@ ScopedShaderBinding::~ScopedShaderBinding() {
     glUseProgram(name(previous_));
 }
 
-ScopedSamplerActivation::ScopedSamplerActivation(GLuint unit) {
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &previous_);
-    glActiveTexture(GL_TEXTURE0 + unit);
+Scoped2DTextureBinding::Scoped2DTextureBinding(GLuint texture) {
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous_);
+    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-ScopedSamplerActivation::~ScopedSamplerActivation() {
-    glActiveTexture(static_cast<GLenum>(previous_));
-}
-
-ScopedTextureBinding::ScopedTextureBinding(GLenum target, GLuint texture) : target_(target) {
-    glGetIntegerv(bindingQuery(target), &previous_);
-    glBindTexture(target, texture);
-}
-
-ScopedTextureBinding::~ScopedTextureBinding() {
-    glBindTexture(target_, name(previous_));
+Scoped2DTextureBinding::~Scoped2DTextureBinding() {
+    glBindTexture(GL_TEXTURE_2D, name(previous_));
 }
 
 ScopedTextureUnits::ScopedTextureUnits(std::initializer_list<UnitTexture> bindings) {

@@ -1,6 +1,6 @@
 // Scoped GL bindings: each binds in its constructor and, in its destructor, restores what was
 // bound before it, so scopes nest: an inner scope hands the outer one back its framebuffers,
-// program, active unit or textures.
+// program or textures.
 #pragma once
 
 #include <GL/glew.h>
@@ -37,35 +37,16 @@ private:
     GLint previous_ = 0;
 };
 
-// Makes texture unit n active; restores the unit that was active before.
-class ScopedSamplerActivation {
+// Binds a 2D texture on the active unit; restores the texture bound there before.
+class Scoped2DTextureBinding {
 public:
-    explicit ScopedSamplerActivation(GLuint unit);
-    ~ScopedSamplerActivation();
-    ScopedSamplerActivation(const ScopedSamplerActivation&) = delete;
-    ScopedSamplerActivation& operator=(const ScopedSamplerActivation&) = delete;
+    explicit Scoped2DTextureBinding(GLuint texture);
+    ~Scoped2DTextureBinding();
+    Scoped2DTextureBinding(const Scoped2DTextureBinding&) = delete;
+    Scoped2DTextureBinding& operator=(const Scoped2DTextureBinding&) = delete;
 
 private:
-    GLint previous_ = GL_TEXTURE0;
-};
-
-// Binds a texture to a target of the active unit; restores the texture bound there before.
-class ScopedTextureBinding {
-public:
-    ScopedTextureBinding(GLenum target, GLuint texture);
-    ~ScopedTextureBinding();
-    ScopedTextureBinding(const ScopedTextureBinding&) = delete;
-    ScopedTextureBinding& operator=(const ScopedTextureBinding&) = delete;
-
-private:
-    GLenum target_;
     GLint previous_ = 0;
-};
-
-class Scoped2DTextureBinding : public ScopedTextureBinding {
-public:
-    explicit Scoped2DTextureBinding(GLuint texture)
-        : ScopedTextureBinding(GL_TEXTURE_2D, texture) {}
 };
 
 // Binds 2D textures on texture units and, at the end of the scope or on Unbind, gives exactly the

@@ -52,7 +52,7 @@ bool PassBenchmark::start(unsigned width, unsigned height,
     context_ = {
         .host = input_.record(),
         .input = pipeline::frameInput(input_.record()),
-        .settings = pipeline::readFrameSettings(effect_, w, h, FrameBenchmark::kFieldStep),
+        .settings = pipeline::readFrameParameters(effect_, w, h, FrameBenchmark::kFieldStep),
         .field = pipeline::fieldSize(w, h, framework::RenderTarget::MaxSide()),
         .withMotion = effect_.HasFrameworkMotion(),
         .step = FrameBenchmark::kFieldStep,
@@ -93,8 +93,8 @@ debris::DebrisSettings PassBenchmark::readDebrisSettings(
         effect_.SetFloatParameter(setting.index, setting.value);
     }
     const debris::DebrisSettings result =
-        pipeline::readFrameSettings(effect_, outputSize_.width, outputSize_.height,
-                                    FrameBenchmark::kFieldStep)
+        pipeline::readFrameParameters(effect_, outputSize_.width, outputSize_.height,
+                                      FrameBenchmark::kFieldStep)
             .debris;
     for (std::size_t i = extra.size(); i-- > 0;)
         effect_.SetFloatParameter(extra[i].index, before[i]);
@@ -150,7 +150,7 @@ PassMeasurements PassBenchmark::measure(const GpuTimer& timer, int runs) {
         into.push_back({std::move(pass), size, timer.compare(work, copy, runs), inFrame});
     };
     auto& passes = result.passes;
-    const pipeline::FrameSettings& settings = context_.settings;
+    const pipeline::FrameParameters& settings = context_.settings;
     add(passes, "echo pass", outputSize_, true,
         [&] { effect_.Pulsetrail::DrawEffectPasses(pipeline::frameInput(input_.record())); });
     add(passes, "stabiliser", stabiliser, settings.stabilise && !settings.revealRequested,

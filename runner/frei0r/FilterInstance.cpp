@@ -1,6 +1,8 @@
 #include "runner/frei0r/FilterInstance.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "runner/frei0r/CurrentContext.h"
@@ -13,6 +15,17 @@ namespace {
 
 // frei0r has no tempo: the beat the effect's flashes follow is a steady 120 bpm on the host's time.
 constexpr float kBeatsPerMinute = 120.0f;
+
+// Once per process: a host rendering in parallel breaks the order on every few frames.
+void reportOutOfOrder(const std::string& what) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    std::fprintf(stderr,
+                 "pulsetrail: frames arrive out of order: %s. The trails need every frame in "
+                 "order, so they differ from a render of one frame after another; export without "
+                 "parallel processing (MLT: real_time=-1)\n",
+                 what.c_str());
+}
 
 }  // namespace
 
@@ -75,6 +88,8 @@ std::optional<double> FilterInstance::parameter(int index) const {
 
 void FilterInstance::update(double seconds, const std::uint32_t* input, std::uint32_t* output) {
     if (input == nullptr || output == nullptr) return;
+    if (const std::string broken = order_.follow(seconds); !broken.empty())
+        reportOutOfOrder(broken);
     if (!render(seconds, input, output))
         std::memmove(output, input, std::size_t{width_} * height_ * sizeof(std::uint32_t));
 }

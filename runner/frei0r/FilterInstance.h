@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/frei0r/EffectLibrary.h"
+#include "runner/frei0r/FrameOrder.h"
 #include "runner/host/EffectSession.h"
 #include "runner/host/EglContext.h"
 #include "runner/matte/PersonMatte.h"
@@ -37,7 +38,8 @@ public:
     void setParameter(int index, double value);
     std::optional<double> parameter(int index) const;
     // One frame of width x height straight-alpha RGBA8 pixels, top row first, at the host's time
-    // in seconds. When the effect cannot draw, the output is the input.
+    // in seconds. When the effect cannot draw, the output is the input. The first frame in the
+    // process that arrives out of order is reported on standard error.
     void update(double seconds, const std::uint32_t* input, std::uint32_t* output);
 
 private:
@@ -56,6 +58,7 @@ private:
     bool personMatteOn_ = false;
     // Made when the person matte is first used: the model costs memory and time to load.
     std::unique_ptr<runner::PersonMatte> personMatte_;
+    FrameOrder order_;
 };
 
 }  // namespace frei0r

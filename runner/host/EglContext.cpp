@@ -98,7 +98,11 @@ bool EglContext::makeCurrent() const {
 }
 
 bool EglContext::loadGL() {
-    return platform::loadGLEntryPoints();
+    // EGL's entry points are the same for every context of the process, and GLEW keeps them in
+    // process-wide pointers: load them once, so that a context made on one thread never rewrites
+    // the pointers another thread is drawing through.
+    static const bool loaded = platform::loadGLEntryPoints();
+    return loaded;
 }
 
 }  // namespace runner

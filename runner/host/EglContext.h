@@ -23,7 +23,8 @@ public:
     // Keeps the shared display initialised until the process ends, for code that runs inside a
     // host which may have contexts of its own on the same display.
     static void keepDisplayOpen();
-    // Loads the GL entry points for the caller's own GL calls (tests, the host's textures).
+    // Loads the GL entry points for the caller's own GL calls (tests, the host's textures), once
+    // per process.
     static bool loadGL();
 
 private:

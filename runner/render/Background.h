@@ -1,5 +1,5 @@
-// What keyed output is composited over when the output format has no alpha: a plain colour or
-// a grey checkerboard, as "black", "#rrggbb" or "checker".
+// What keyed output is composited over: a plain colour, a grey checkerboard, or the clip's own
+// picture as it was before the matte, as "black", "#rrggbb", "checker" or "source".
 #pragma once
 
 #include <array>
@@ -14,8 +14,12 @@ class Background {
 public:
     static std::optional<Background> parse(std::string_view text);
 
-    // Turns a premultiplied RGBA8 picture into an opaque one over this background.
-    void composite(std::vector<std::uint8_t>& pixels, std::uint32_t width) const;
+    bool isSource() const { return source_; }
+
+    // Turns a premultiplied RGBA8 picture into an opaque one over this background. The source
+    // background is `scene`, a picture of the same size and form, and black where that is clear.
+    void composite(std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                   const std::vector<std::uint8_t>& scene = {}) const;
 
 private:
     // Side of one checkerboard square in pixels.
@@ -23,6 +27,7 @@ private:
 
     std::array<std::uint8_t, 3> colour_{};
     bool checker_ = false;
+    bool source_ = false;
 };
 
 }  // namespace runner

@@ -45,7 +45,7 @@ struct BackgroundMatte::Model {
 
 BackgroundMatte::BackgroundMatte(std::unique_ptr<FrameSource> source, std::uint32_t width,
                                  std::uint32_t height)
-    : source_(std::move(source)),
+    : FrameStage(std::move(source)),
       width_(width),
       height_(height),
       model_(std::make_unique<Model>()) {
@@ -57,16 +57,10 @@ BackgroundMatte::BackgroundMatte(std::unique_ptr<FrameSource> source, std::uint3
 
 BackgroundMatte::~BackgroundMatte() = default;
 
-std::optional<SourceFrame> BackgroundMatte::next() {
-    auto frame = source_->next();
-    if (!frame) {
-        error_ = source_->error();
-        warning_ = source_->warning();
-        return frame;
-    }
+bool BackgroundMatte::change(SourceFrame& frame) {
     Model& model = *model_;
     cv::Mat picture(static_cast<int>(height_), static_cast<int>(width_), CV_8UC4,
-                    frame->pixels.data());
+                    frame.pixels.data());
     cv::Mat small;
     cv::resize(picture, small, model.work, 0.0, 0.0, cv::INTER_AREA);
     cv::cvtColor(small, small, cv::COLOR_RGBA2RGB);
@@ -84,7 +78,7 @@ std::optional<SourceFrame> BackgroundMatte::next() {
     cv::Mat alpha;
     cv::resize(feathered, alpha, picture.size(), 0.0, 0.0, cv::INTER_LINEAR);
     multiplyAlpha(picture, alpha);
-    return frame;
+    return true;
 }
 
 }  // namespace runner

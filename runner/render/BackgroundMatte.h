@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "runner/render/FrameSource.h"
+#include "runner/render/FrameStage.h"
 
 namespace runner {
 
-class BackgroundMatte : public FrameSource {
+class BackgroundMatte : public FrameStage {
 public:
     // Mattes the pictures of `source`, which are width x height.
     BackgroundMatte(std::unique_ptr<FrameSource> source, std::uint32_t width, std::uint32_t height);
@@ -18,14 +18,12 @@ public:
     BackgroundMatte(const BackgroundMatte&) = delete;
     BackgroundMatte& operator=(const BackgroundMatte&) = delete;
 
-    std::optional<SourceFrame> next() override;
-    double framesPerSecond() const override { return source_->framesPerSecond(); }
-    int frameCount() const override { return source_->frameCount(); }
+protected:
+    bool change(SourceFrame& frame) override;
 
 private:
     struct Model;
 
-    std::unique_ptr<FrameSource> source_;
     std::uint32_t width_;
     std::uint32_t height_;
     std::unique_ptr<Model> model_;

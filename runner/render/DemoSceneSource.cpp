@@ -5,7 +5,7 @@
 namespace runner {
 
 std::optional<SourceFrame> DemoSceneSource::next() {
-    return SourceFrame{DemoScene::render(frame_++, width_, height_), std::nullopt};
+    return SourceFrame{DemoScene::render(frame_++, width_, height_), std::nullopt, {}};
 }
 
 }  // namespace runner

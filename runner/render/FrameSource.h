@@ -15,6 +15,9 @@ struct SourceFrame {
     // When the input shows it, in seconds on the input's own clock; unset for inputs without
     // timing (pictures, the demo scene), which play at a fixed rate.
     std::optional<double> seconds;
+    // The picture before the matte, in the same form, when the output is laid over it; empty
+    // otherwise.
+    std::vector<std::uint8_t> scene;
 };
 
 class FrameSource {

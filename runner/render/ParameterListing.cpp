@@ -1,5 +1,6 @@
 #include "runner/render/ParameterListing.h"
 
+#include "effect/PulsetrailParameters.h"
 #include "runner/host/CommandLine.h"
 
 namespace runner {
@@ -44,6 +45,9 @@ std::string listParameters(const std::vector<ParameterDescription>& parameters) 
             line += number(parameter.minimum) + " to " + number(parameter.maximum) + "  default " +
                     number(parameter.defaultValue);
         }
+        if (!parameter.group.empty()) line += "  [" + parameter.group + "]";
+        if (const framework::ParameterRow* row = pulsetrail::findParameter(parameter.name))
+            line += "  " + std::string(row->help);
         table += line + "\n";
     }
     return table;

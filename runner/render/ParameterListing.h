@@ -1,4 +1,5 @@
-// The plugin's parameters as a table for people: name, kind, range or options, and default.
+// The plugin's parameters as a table for people: name, kind, range or options, default, group and
+// what it does.
 #pragma once
 
 #include <string>

@@ -4,22 +4,20 @@
 #include <memory>
 
 #include "runner/matte/PersonMatte.h"
-#include "runner/render/FrameSource.h"
+#include "runner/render/FrameStage.h"
 
 namespace runner {
 
-class PersonMatteSource : public FrameSource {
+class PersonMatteSource : public FrameStage {
 public:
     // Mattes the pictures of `source`, which are width x height.
     PersonMatteSource(std::unique_ptr<FrameSource> source, std::uint32_t width,
                       std::uint32_t height);
 
-    std::optional<SourceFrame> next() override;
-    double framesPerSecond() const override { return source_->framesPerSecond(); }
-    int frameCount() const override { return source_->frameCount(); }
+protected:
+    bool change(SourceFrame& frame) override;
 
 private:
-    std::unique_ptr<FrameSource> source_;
     int width_;
     int height_;
     PersonMatte matte_;

@@ -120,11 +120,13 @@ std::unique_ptr<CLI::App> makeApp(RenderOptions& options, const std::string& pro
     app->add_flag("--no-audio", options.noAudio,
                   "leave out the input's sound (kept by default in MP4, MOV and WebM)");
     app->add_option("--background", options.background,
-                    "what keyed output goes over in formats without alpha: black, #rrggbb or "
-                    "checker")
+                    "what the output is laid over: source (the clip before the matte; the default "
+                    "with --matte), black (else the default), #rrggbb or checker; output with "
+                    "alpha stays keyed unless this is given")
         ->check(
             [](const std::string& text) {
-                return Background::parse(text) ? std::string() : "give black, #rrggbb or checker";
+                return Background::parse(text) ? std::string()
+                                               : "give source, black, #rrggbb or checker";
             },
             "COLOUR");
     app->add_flag("--quiet", options.quiet, "no progress line and no messages from FFmpeg itself");

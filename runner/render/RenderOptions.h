@@ -46,7 +46,8 @@ struct RenderOptions {
     double fps = 0.0;
     std::string codec;
     std::optional<int> crf;
-    std::string background = "black";
+    // What the output is laid over, as Background reads it; empty when not given.
+    std::string background;
     // The input's sound is left out of video outputs.
     bool noAudio = false;
     bool quiet = false;

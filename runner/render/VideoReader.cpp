@@ -158,10 +158,9 @@ void VideoReader::setOutputSize(std::uint32_t width, std::uint32_t height) {
     outputHeight_ = height;
 }
 
-std::vector<std::string> VideoReader::segments(bool keyAndFit) const {
+std::vector<std::string> VideoReader::segments(bool fit) const {
     std::vector<std::string> chain = {upright_, settings_.filterGraph};
-    if (keyAndFit) {
-        chain.push_back(settings_.keyFilter);
+    if (fit) {
         chain.push_back(fitFilters(settings_.fit, width_, height_, outputWidth_, outputHeight_));
         chain.push_back("format=rgba");
     }

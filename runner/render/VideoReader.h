@@ -1,7 +1,7 @@
 // Reads any video, picture or numbered picture sequence FFmpeg's libraries open, frame by frame,
 // as host pictures at the output size. Every picture goes through a libavfilter chain: turned
-// upright as the input's display matrix says, the user's own graph, a keyer, the fit to the
-// output size and the conversion to RGBA. Alpha is kept where the codec carries it; VP9 with
+// upright as the input's display matrix says, the user's own graph, the fit to the output size and
+// the conversion to RGBA. Alpha is kept where the codec carries it; VP9 with
 // alpha is decoded by libvpx, since FFmpeg's own VP9 decoder drops the alpha plane. A single
 // picture is handed out again for every later frame.
 #pragma once
@@ -24,8 +24,6 @@ struct ReadSettings {
     bool autorotate = true;
     // A libavfilter graph applied to the upright pictures; empty for none.
     std::string filterGraph;
-    // A keying filter that gives the pictures alpha; empty for none.
-    std::string keyFilter;
     Fit fit = Fit::Pad;
 };
 
@@ -58,8 +56,8 @@ private:
     bool receiveFrame();
     bool filterFrame();
     FrameFormat formatOf(const AVFrame& frame) const;
-    // The chain up to the user's graph; with `keyAndFit`, the keyer and the fit after it.
-    std::vector<std::string> segments(bool keyAndFit) const;
+    // The chain up to the user's graph; with `fit`, the fit after it.
+    std::vector<std::string> segments(bool fit) const;
     bool buildChain(const FrameFormat& format);
     SourceFrame convert(const AVFrame& frame) const;
     void noteEarlyEnd();

@@ -88,6 +88,11 @@ AVPixelFormat pixelFormatFor(const AVCodec& codec, AVPixelFormat preferred) {
     return avcodec_find_best_pix_fmt_of_list(codec.pix_fmts, AV_PIX_FMT_RGBA, 1, nullptr);
 }
 
+bool hasAlpha(AVPixelFormat pixels) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(pixels);
+    return descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+}
+
 }  // namespace
 
 bool VideoWriter::handles(const std::filesystem::path& path) {
@@ -101,6 +106,12 @@ bool VideoWriter::takesRateFactor(const std::filesystem::path& path, const std::
     const AVClass* options = encoder->priv_class;
     return options &&
            av_opt_find2(&options, "crf", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ, nullptr) != nullptr;
+}
+
+bool VideoWriter::keepsAlpha(const std::filesystem::path& path, const std::string& codec) {
+    const ContainerDefaults* container = containerFor(lowerExtension(path));
+    const AVCodec* encoder = container ? encoderFor(*container, codec) : nullptr;
+    return encoder && hasAlpha(pixelFormatFor(*encoder, container->pixels));
 }
 
 VideoWriter::VideoWriter(std::filesystem::path path, VideoSettings settings)
@@ -140,7 +151,7 @@ bool VideoWriter::openEncoder(const std::string& extension) {
     if (!encoder_) return fail("out of memory");
     const AVPixelFormat pixels = pixelFormatFor(*codec, container.pixels);
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(pixels);
-    keepsAlpha_ = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+    keepsAlpha_ = hasAlpha(pixels);
     if ((descriptor && descriptor->log2_chroma_w > 0 && settings_.width % 2 != 0) ||
         (descriptor && descriptor->log2_chroma_h > 0 && settings_.height % 2 != 0))
         return fail(codecName + " needs an even width and height; give --size with even sides");
@@ -250,7 +261,6 @@ bool VideoWriter::drain(bool flushing) {
 
 bool VideoWriter::write(std::vector<std::uint8_t> picture, int, double seconds) {
     std::vector<std::uint8_t> pixels = keepsAlpha_ ? straightAlpha(picture) : std::move(picture);
-    if (!keepsAlpha_) settings_.background.composite(pixels, settings_.width);
     flipRows(pixels, settings_.width, settings_.height);
     // The scaler reads whole vectors, past the end of a picture only a few pixels wide.
     pixels.resize(pixels.size() + AV_INPUT_BUFFER_PADDING_SIZE);

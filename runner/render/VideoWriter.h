@@ -1,6 +1,6 @@
 // Encodes the output pictures into a video file through FFmpeg's libraries: H.264 in MP4,
 // PNG in MOV, VP9 with alpha in WebM, or an animated GIF, chosen by the output's name. Formats
-// whose pixels have no alpha get the keyed pictures composited over the background; YUV pixels
+// whose pixels have no alpha take the pictures' premultiplied colours as they are; YUV pixels
 // are BT.709, limited range, and tagged so. An audio stream can be added before open() and its
 // packets written between the pictures.
 #pragma once
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "runner/render/Background.h"
 #include "runner/render/FrameSink.h"
 #include "runner/render/TemporaryOutput.h"
 
@@ -33,7 +32,6 @@ struct VideoSettings {
     std::string codec;
     // Constant rate factor for encoders that take one; unset for the encoder's own default.
     std::optional<int> crf;
-    Background background;
 };
 
 class VideoWriter : public FrameSink {
@@ -43,6 +41,9 @@ public:
     // The encoder `codec` names (the default for the output's format when empty) takes a
     // constant rate factor; also true when there is no such encoder, which open() reports.
     static bool takesRateFactor(const std::filesystem::path& path, const std::string& codec);
+    // The pixels the encoder `codec` names (the container's default when empty) writes for this
+    // output carry alpha; false when there is no such encoder, which open() reports.
+    static bool keepsAlpha(const std::filesystem::path& path, const std::string& codec);
 
     VideoWriter(std::filesystem::path path, VideoSettings settings);
     ~VideoWriter() override;

@@ -2,6 +2,7 @@
 // a picture sequence or the built-in demo scene through it in a headless GL context, and writes
 // the result as a video or as PNG frames.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,19 +15,20 @@
 #include "runner/host/ParameterSetting.h"
 #include "runner/host/PluginLibrary.h"
 #include "runner/render/AudioTrack.h"
-#include "runner/render/BackgroundMatte.h"
+#include "runner/render/Background.h"
 #include "runner/render/DemoSceneSource.h"
 #include "runner/render/FfmpegLog.h"
 #include "runner/render/FrameTimeline.h"
 #include "runner/render/ImageFolderSource.h"
+#include "runner/render/MattedSource.h"
 #include "runner/render/OutputCheck.h"
 #include "runner/render/ParameterListing.h"
 #include "runner/render/ParameterPreset.h"
-#include "runner/render/PersonMatteSource.h"
 #include "runner/render/PngSequenceWriter.h"
 #include "runner/render/ProgressLine.h"
 #include "runner/render/RenderOptions.h"
 #include "runner/render/RenderStats.h"
+#include "runner/render/ScenePicture.h"
 #include "runner/render/SoundtrackSink.h"
 #include "runner/render/StopSignals.h"
 #include "runner/render/ThreadedSink.h"
@@ -91,7 +93,6 @@ runner::ReadSettings readSettings(const runner::RenderOptions& options) {
     runner::ReadSettings settings;
     settings.autorotate = options.autorotate;
     settings.filterGraph = options.filterGraph;
-    settings.keyFilter = options.matte.keyFilter();
     settings.fit = options.fit;
     return settings;
 }
@@ -130,7 +131,20 @@ std::unique_ptr<runner::FrameSource> openFile(const runner::RenderOptions& optio
     return reader;
 }
 
-std::optional<Input> openInput(const runner::RenderOptions& options, std::string& error) {
+// What the output is laid over: the background asked for, else for output without alpha the
+// clip's own scene when a matte keys it and black otherwise; output with alpha stays keyed.
+std::optional<runner::Background> chooseBackground(const runner::RenderOptions& options) {
+    if (!options.background.empty()) return runner::Background::parse(options.background);
+    const std::filesystem::path path = options.output;
+    if (!runner::VideoWriter::handles(path) || runner::VideoWriter::keepsAlpha(path, options.codec))
+        return std::nullopt;
+    const bool matted = !options.input.empty() && options.matte.kind != runner::Matte::Kind::None;
+    return runner::Background::parse(matted ? "source" : "black");
+}
+
+// With `keepScene`, each picture also carries itself as it was before the matte.
+std::optional<Input> openInput(const runner::RenderOptions& options, bool keepScene,
+                               std::string& error) {
     Input input;
     if (options.input.empty()) {
         input.width = options.width ? options.width : kDemoWidth;
@@ -144,12 +158,10 @@ std::optional<Input> openInput(const runner::RenderOptions& options, std::string
             input.width = options.width;
             input.height = options.height;
         }
-        if (options.matte.kind == runner::Matte::Kind::Background)
-            input.source = std::make_unique<runner::BackgroundMatte>(std::move(input.source),
-                                                                     input.width, input.height);
-        if (options.matte.kind == runner::Matte::Kind::Person)
-            input.source = std::make_unique<runner::PersonMatteSource>(std::move(input.source),
-                                                                       input.width, input.height);
+        if (keepScene)
+            input.source = std::make_unique<runner::ScenePicture>(std::move(input.source));
+        input.source =
+            runner::withMatte(std::move(input.source), options.matte, input.width, input.height);
         if (input.source->framesPerSecond() > 0.0)
             input.framesPerSecond = input.source->framesPerSecond();
     }
@@ -174,7 +186,9 @@ std::unique_ptr<runner::AudioTrack> openSound(const runner::RenderOptions& optio
     const double rate = input.source->framesPerSecond();
     if (options.noAudio || options.input.empty() || rate <= 0.0) return nullptr;
     auto sound = std::make_unique<runner::AudioTrack>();
-    if (!sound->open(options.input, options.output, options.start / rate)) {
+    // The output starts with the first written frame: the every-th one rendered.
+    const double soundStart = (options.start + options.every - 1) / rate;
+    if (!sound->open(options.input, options.output, soundStart)) {
         if (!sound->error().empty()) warn(sound->error() + "; the output has no sound");
         return nullptr;
     }
@@ -206,7 +220,6 @@ std::unique_ptr<runner::FrameSink> makeWriter(const runner::RenderOptions& optio
         settings.timeBase = input.timeBase;
         settings.codec = options.codec;
         settings.crf = options.crf;
-        settings.background = *runner::Background::parse(options.background);
         auto video = std::make_unique<runner::VideoWriter>(path, settings);
         auto sound = openSound(options, input);
         if (!sound) return video;
@@ -264,7 +277,8 @@ bool isOpaque(const std::vector<std::uint8_t>& pixels) {
 // Plays the input through the started session into the output. Returns the exit code.
 int renderFrames(const runner::RenderOptions& options, Input& input, runner::FrameSink& output,
                  runner::EffectSession& session, const runner::HostDriver& driver,
-                 const std::vector<runner::ParameterSetting>& settings) {
+                 const std::vector<runner::ParameterSetting>& settings,
+                 const std::optional<runner::Background>& background) {
     using Stage = runner::RenderStats::Stage;
     runner::ProgressLine progress(!options.quiet, input.frames);
     runner::RenderStats stats;
@@ -303,6 +317,7 @@ int renderFrames(const runner::RenderOptions& options, Input& input, runner::Fra
         ++rendered;
         if (rendered % options.every == 0) {
             auto frame = stats.measure(Stage::Plugin, [&] { return session.readOutput(); });
+            if (background) background->composite(frame, input.width, picture->scene);
             // The output starts at its first written frame.
             if (written == 0) firstWritten = seconds;
             if (!stats.measure(Stage::Output, [&] {
@@ -334,7 +349,9 @@ int renderWith(const runner::RenderOptions& options, runner::HostDriver& driver,
     if (!settings) return fail(error);
     // A preset saved with neither an input nor an output named is all that was asked for.
     if (!options.savePreset.empty() && options.input.empty() && !options.outputGiven) return 0;
-    auto input = openInput(options, error);
+    const auto background = chooseBackground(options);
+    const bool keepScene = background && background->isSource() && !options.input.empty();
+    auto input = openInput(options, keepScene, error);
     if (!input) return fail(error);
     auto writer = makeWriter(options, *input, error);
     if (!writer) return fail(error);
@@ -344,7 +361,7 @@ int renderWith(const runner::RenderOptions& options, runner::HostDriver& driver,
     runner::EffectSession session(driver, plugin.acceptsTime);
     int status = 1;
     if (session.start({0, 0, input->width, input->height}))
-        status = renderFrames(options, *input, *output, session, driver, *settings);
+        status = renderFrames(options, *input, *output, session, driver, *settings, background);
     else
         fail(session.error());
     if (session.stop() != ffgl::kSuccess) status = fail("the plugin failed to de-instantiate");
@@ -393,5 +410,9 @@ int main(int argc, char** argv) {
     }
     runner::installStopSignals();
     runner::setFfmpegLogQuiet(options->quiet);
+    // The effect's clock follows each frame's time rather than the wall clock, so the same command
+    // gives the same frames on any machine at any speed; a value the user set is kept. Set before
+    // the plugin is loaded, which reads it once.
+    setenv("FX_DEMO_CLOCK", "1", 0);
     return run(*options);
 }

@@ -2,9 +2,11 @@
 # Renders a small keyed clip through pulsetrail.so in a video tool and compares its frames with the
 # renderer's for the same parameters and times (at most 2/255 apart), once with debris and once
 # with relief shading:
-#   frei0r-in-tool.sh ffmpeg|melt|gstreamer|no-gl RENDERER FREI0R_FOLDER COMPARE_SCRIPT
-# "no-gl" checks instead that FFmpeg fails cleanly, with the reason printed once, when EGL has no
-# driver to load.
+#   frei0r-in-tool.sh ffmpeg|melt|melt-parallel|gstreamer|no-gl RENDERER FREI0R_FOLDER COMPARE_SCRIPT
+# MLT renders one frame after another (real_time=-1), and the filter reports nothing. With
+# "melt-parallel" MLT renders on two threads (real_time=-2), which hands the filter's instances
+# frames out of order; the filter must say so once. "no-gl" checks instead that FFmpeg fails
+# cleanly, with the reason printed once, when EGL has no driver to load.
 set -euo pipefail
 tool=$1 renderer=$2 filters=$3 compare=$4
 work=$(mktemp -d)
@@ -12,6 +14,12 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export FREI0R_PATH=$filters
 readonly width=96 height=64 rate=10 frames=8
+
+write_melt_profile() {
+    printf '%s\n' description=test width=$width height=$height progressive=1 \
+        sample_aspect_num=1 sample_aspect_den=1 display_aspect_num=$width \
+        display_aspect_den=$height frame_rate_num=$rate frame_rate_den=1 colorspace=709 >profile
+}
 
 # A box moving fast over transparency: its outline sheds debris and its trail shows.
 ffmpeg -loglevel error -f lavfi -i "color=c=black@0:s=${width}x${height}:r=$rate:d=0.8,format=rgba[bg];
@@ -26,6 +34,17 @@ if [ "$tool" = no-gl ]; then
     fi
     cat stderr.txt
     [ "$(grep -c '^pulsetrail: no OpenGL context' stderr.txt)" = 1 ]
+    exit 0
+fi
+
+if [ "$tool" = melt-parallel ]; then
+    write_melt_profile
+    ffmpeg -loglevel error -stream_loop 2 -i keyed.mov -c:v png long.mov
+    melt -quiet -profile profile long.mov -filter frei0r.pulsetrail Debris=1 \
+        -consumer avformat:out.mov vcodec=png pix_fmt=rgba an=1 real_time=-2 \
+        </dev/null >/dev/null 2>stderr.txt
+    cat stderr.txt
+    [ "$(grep -c '^pulsetrail: frames arrive out of order' stderr.txt)" = 1 ]
     exit 0
 fi
 
@@ -49,7 +68,7 @@ for set in debris relief; do
     mkdir "$set-expected" "$set-$tool"
     declare -n render_values=render_$set ffmpeg_values=ffmpeg_$set melt_values=melt_$set \
         gst_values=gst_$set
-    FX_DEMO_CLOCK=1 "$renderer" --quiet --input keyed.mov --out "$set-expected/%04d.png" \
+    "$renderer" --quiet --input keyed.mov --out "$set-expected/%04d.png" \
         "${render_values[@]}"
     case $tool in
         ffmpeg)
@@ -57,13 +76,15 @@ for set in debris relief; do
                 -c:v png "$set.mov"
             ffmpeg -loglevel error -i "$set.mov" "$set-$tool/%04d.png" ;;
         melt)
-            printf '%s\n' description=test width=$width height=$height progressive=1 \
-                sample_aspect_num=1 sample_aspect_den=1 display_aspect_num=$width \
-                display_aspect_den=$height frame_rate_num=$rate frame_rate_den=1 \
-                colorspace=709 >profile
+            write_melt_profile
             melt -quiet -profile profile keyed.mov -filter frei0r.pulsetrail "${melt_values[@]}" \
-                -consumer "avformat:$set.mov" vcodec=png pix_fmt=rgba an=1 real_time=0 \
-                </dev/null >/dev/null
+                -consumer "avformat:$set.mov" vcodec=png pix_fmt=rgba an=1 real_time=-1 \
+                </dev/null >/dev/null 2>"$set-stderr.txt"
+            cat "$set-stderr.txt"
+            if grep -q '^pulsetrail: frames arrive out of order' "$set-stderr.txt"; then
+                echo "frames out of order in MLT's one-thread render" >&2
+                exit 1
+            fi
             ffmpeg -loglevel error -i "$set.mov" "$set-$tool/%04d.png" ;;
         gstreamer)
             gst-launch-1.0 -q multifilesrc location=input/%04d.png index=1 stop-index=$frames \

@@ -47,7 +47,7 @@ TEST_F(PassDiagnosticsTimerTest, PrintsTheSectionAveragesOnEveryThirtiethFrame) 
     ASSERT_NE(out, nullptr);
     pipeline::PassTimer timer(true, out);
     const std::regex format(
-        "passes ms: effect \\d+\\.\\d{3} stab \\d+\\.\\d{3} fields \\d+\\.\\d{3} hist "
+        "passes ms: stab \\d+\\.\\d{3} fields \\d+\\.\\d{3} hist "
         "\\d+\\.\\d{3} pre \\d+\\.\\d{3} "
         "state \\d+\\.\\d{3} main \\d+\\.\\d{3} blit \\d+\\.\\d{3} debris \\d+\\.\\d{3}\n");
     for (int frame = 1; frame <= 60; ++frame) {

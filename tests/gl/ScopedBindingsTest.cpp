@@ -55,24 +55,17 @@ TEST_F(ScopedBindingsTest, AnInnerProgramScopeLeavesTheOuterProgramInUse) {
     gltest::expectNoGLError("program scopes");
 }
 
-TEST_F(ScopedBindingsTest, UnitAndTextureScopesRestoreTheActiveUnitAndTheTextureBeforeThem) {
+TEST_F(ScopedBindingsTest, AnInnerTextureScopeLeavesTheOuterTextureOnTheActiveUnit) {
     gltest::Target outer(2, 2), inner(2, 2);
-    glActiveTexture(GL_TEXTURE5);
+    glActiveTexture(GL_TEXTURE2);
     {
-        ffglex::ScopedSamplerActivation outerUnit(2);
         ffglex::Scoped2DTextureBinding outerTexture(outer.texture());
-        {
-            ffglex::ScopedSamplerActivation innerUnit(2);
-            ffglex::Scoped2DTextureBinding innerTexture(inner.texture());
-        }
-        EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
+        { ffglex::Scoped2DTextureBinding innerTexture(inner.texture()); }
         EXPECT_EQ(textureOn(2), outer.texture());
-        { ffglex::ScopedSamplerActivation innerUnit(7); }
-        EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
     }
-    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE5);
     EXPECT_EQ(textureOn(2), 0u);
-    gltest::expectNoGLError("unit and texture scopes");
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
+    gltest::expectNoGLError("texture scopes");
 }
 
 // The pattern of a pass inside a frame: the frame binds its inputs, a pass rebinds some of the same

@@ -1,5 +1,6 @@
 // Outputs of every shape render: strips one pixel wide or high, tall pixel-mapped fixtures far
-// beyond 34:1, a single pixel. Each frame succeeds, leaves no GL error and is premultiplied.
+// beyond 34:1, a single pixel. Each frame of a partly transparent input succeeds, leaves no GL
+// error and is premultiplied.
 #include <GL/glew.h>
 
 #include "PluginHost.h"
@@ -18,11 +19,12 @@ TEST_F(OutputSizeTest, EveryShapeRendersWithoutAGLError) {
         ASSERT_NE(session, nullptr);
         while (glGetError() != GL_NO_ERROR) {
         }
-        const Picture input = opaqueGradient(viewport.width, viewport.height);
+        const Picture input = translucentGradient(viewport.width, viewport.height);
         for (int frame = 0; frame < 2; ++frame) {
             const Picture output = render(*session, input, frame);
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
                 << viewport.width << " x " << viewport.height;
+            EXPECT_TRUE(partlyTransparent(output)) << viewport.width << " x " << viewport.height;
             EXPECT_TRUE(premultiplied(output)) << viewport.width << " x " << viewport.height;
         }
         session->stop();

@@ -69,6 +69,16 @@ TEST_F(ParameterTableTest, DisplayNamesShowUnderscoresAsSpaces) {
     }
 }
 
+TEST_F(ParameterTableTest, GroupsAreWhereHostsThatShowGroupsPutEachParameter) {
+    const std::pair<const char*, const char*> groups[] = {
+        {"Interval", "Echo"},    {"Zoom", "Echo"},          {"Hue", "Look"},
+        {"Mix", "Look"},         {"Motion_Mode", "Motion"}, {"Inertia", "Motion"},
+        {"Studio_3D", "Relief"}, {"Material", "Debris"},    {"Edge_Smooth", "Mask"},
+        {"Mask_Source", "Mask"}, {"Render_Scale", "Render"}};
+    for (const auto& [name, group] : groups)
+        EXPECT_EQ(driver().parameterGroup(testparams::parameterIndex(name)), group) << name;
+}
+
 TEST_F(ParameterTableTest, StringRecordsWriteAtMostTheGivenBytes) {
     const FFInstanceID effect = instance();
     ASSERT_NE(effect, nullptr);

@@ -35,6 +35,20 @@ Picture opaqueGradient(std::uint32_t width, std::uint32_t height) {
     return picture;
 }
 
+Picture translucentGradient(std::uint32_t width, std::uint32_t height) {
+    Picture picture = opaqueGradient(width, height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* p = &picture[(std::size_t{y} * width + x) * 4];
+            const std::uint32_t alpha = ((x + y) * 37 + 100) % 256;
+            for (std::size_t c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
+            p[3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+    return picture;
+}
+
 Picture rectangleOnTransparency(std::uint32_t width, std::uint32_t height, std::uint32_t x0,
                                 std::uint32_t y0, std::uint32_t x1, std::uint32_t y1, Rgba colour) {
     Picture picture(std::size_t{width} * height * 4, 0);
@@ -90,6 +104,13 @@ Rgba pixelAt(const Picture& picture, std::uint32_t width, std::uint32_t x, std::
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult partlyTransparent(const Picture& picture) {
+    for (std::size_t i = 3; i < picture.size(); i += 4) {
+        if (picture[i] > 0 && picture[i] < 255) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "every pixel is opaque or transparent";
 }
 
 }  // namespace hosttest

@@ -4,6 +4,7 @@
 // FFmpeg's own test sources and kept tiny.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,56 @@ TEST_F(RenderInputTest, MattesAndGraphsGiveAnOpaqueClipAlpha) {
     ASSERT_EQ(unkeyed.status, 0) << unkeyed.errors;
     EXPECT_NE(unkeyed.errors.find("opaque everywhere"), std::string::npos) << unkeyed.errors;
     EXPECT_NE(unkeyed.errors.find("--matte"), std::string::npos) << unkeyed.errors;
+}
+
+// A white square moves over a blue wall. Output without alpha lays the effect over the clip as it
+// was before the matte, whichever matte keyed it, unless another background is asked for; output
+// with alpha stays keyed unless a background is given. A fit's clear bars stay clear under a key
+// that keeps their colour.
+TEST_F(RenderInputTest, MattedOutputLiesOverTheClipsOwnScene) {
+    const std::string clip = path("wall.mkv");
+    ASSERT_EQ(makeFfmpegClip("color=c=0x2040C0:size=64x36:rate=10[b];color=c=white:size=12x12:"
+                             "rate=10[s];[b][s]overlay=x=n*2:y=12[out0]",
+                             "-frames:v 16 -pix_fmt yuv444p -c:v ffv1", clip),
+              "");
+    struct Case {
+        std::string arguments;
+        std::string output;
+        // RGBA of the corner where the wall shows, each channel within 12.
+        std::array<int, 4> corner;
+    };
+    const std::array<int, 4> wall = {0x20, 0x40, 0xC0, 255};
+    const std::vector<Case> cases = {
+        {"--matte chroma:0x2040C0:0.2", "out.mp4", wall},
+        {"--matte background", "out.mp4", wall},
+        {"--matte luma:0.4:0.02", "out.mp4", wall},
+        {"--matte chroma:0x2040C0:0.2 --background black", "out.mp4", {0, 0, 0, 255}},
+        {"--matte chroma:0x2040C0:0.2", "out.mov", {0, 0, 0, 0}},
+        {"--matte chroma:0x2040C0:0.2 --background source", "out.mov", wall},
+        {"--matte chroma:0x2040C0:0.2 --background '#ff0000'", "out.mov", {255, 0, 0, 255}},
+        // Black bars above and below a picture whose dark side the key keeps.
+        {"--matte luma:0.6:0.02 --size 64x64", "bars.mov", {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments + " " + c.output);
+        const std::string out = path(c.output);
+        const ProgramRun run =
+            render("--input " + clip + " --out " + out + " " + c.arguments + kPassThrough, folder_);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const auto frames = readAll(out);
+        ASSERT_EQ(frames.size(), 16u);
+        const auto& last = frames.back();
+        const std::uint8_t* corner = texel(last, 64, 2, 2);
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(corner[channel], c.corner[channel], 12) << "channel " << channel;
+        // The square, at x 30..41 in the last frame, comes through white and opaque.
+        if (c.output != "bars.mov") {
+            const std::uint8_t* square = texel(last, 64, 35, 18);
+            EXPECT_GT(square[0], 220);
+            EXPECT_GT(square[2], 220);
+            EXPECT_EQ(square[3], 255);
+        }
+    }
 }
 
 // --matte person on a photograph of a footballer: his shirt is kept, the grass cleared.

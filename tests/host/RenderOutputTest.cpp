@@ -10,11 +10,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "../TempFolder.h"
 #include "MediaProbe.h"
+#include "RenderRun.h"
 
 extern char** environ;
 
@@ -260,6 +263,63 @@ TEST_F(RenderOutputTest, VideoOutputsKeepTheInputsSoundCutToTheRenderedFrames) {
         EXPECT_EQ(streams[1].codec, c.codec);
         // Copied packets are whole (AAC's last 21 ms), so one more may show at either end.
         EXPECT_NEAR(streams[1].seconds, 0.5, 0.045);
+    }
+}
+
+// A white frame and a beep at the same moment of the input stay together in the output when it
+// starts later (--start) and keeps every K-th frame (--every): the sound starts with the first
+// written frame, not with the first rendered one.
+TEST_F(RenderOutputTest, SoundStaysWithThePicturesWithStartAndEvery) {
+    // Input frame 19 of 30 at 10 fps is white, and the tone sounds from 1.9 s to 2.0 s; the sound
+    // comes in packets of 10 ms.
+    constexpr int kFlash = 19;
+    const std::string clip = folder_ / "flash.mkv";
+    ASSERT_EQ(makeFfmpegClip("color=c=black:size=32x32:rate=10:duration=3,drawbox=c=white:t=fill:"
+                             "enable=eq(n\\,19)[out0];aevalsrc=if(gte(t\\,1.9)*lt(t\\,2.0)"
+                             "\\,0.8*sin(6283*t)\\,0):s=48000:d=3:n=480[out1]",
+                             "-c:v ffv1 -c:a pcm_s16le", clip),
+              "");
+    struct Case {
+        int start;
+        int every;
+    };
+    // The white frame is one of those written in each case.
+    for (const Case& c : std::vector<Case>{{5, 3}, {0, 4}, {7, 1}}) {
+        const std::string label = std::to_string(c.start) + " " + std::to_string(c.every);
+        SCOPED_TRACE(label);
+        ASSERT_EQ((kFlash - c.start + 1) % c.every, 0);
+        const std::string output = folder_ / ("aligned-" + std::to_string(c.start) + "-" +
+                                              std::to_string(c.every) + ".mov");
+        const Finished run =
+            render({"-i", clip, "-o", output, "--start", std::to_string(c.start), "--every",
+                    std::to_string(c.every), "--param", "Mix=0", "--param", "Inertia=0"});
+        ASSERT_EQ(run.status, 0) << run.errors;
+
+        runner::VideoReader reader;
+        ASSERT_TRUE(reader.open(output)) << reader.error();
+        const auto frames = readFrames(reader);
+        ASSERT_FALSE(frames.empty());
+        std::optional<double> flash;
+        for (const runner::SourceFrame& frame : frames)
+            if (!flash && frame.pixels[(16 * 32 + 16) * 4] > 128)
+                flash = *frame.seconds - *frames.front().seconds;
+        ASSERT_TRUE(flash);
+        EXPECT_NEAR(*flash, (kFlash - c.start + 1 - c.every) / 10.0, 1e-6);
+
+        const std::string samples = folder_ / "aligned.raw";
+        const std::string command =
+            "ffmpeg -v error -y -i " + output + " -map 0:a -f s16le -ac 1 -ar 48000 " + samples;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string sound = contents(samples);
+        std::optional<double> beep;
+        for (std::size_t i = 0; !beep && i + 1 < sound.size(); i += 2) {
+            std::int16_t sample = 0;
+            std::memcpy(&sample, &sound[i], sizeof sample);
+            if (std::abs(sample) > 8000) beep = static_cast<double>(i / 2) / 48000.0;
+        }
+        ASSERT_TRUE(beep);
+        // Within a packet of sound; a frame early or late is 100 ms.
+        EXPECT_NEAR(*beep, *flash, 0.012);
     }
 }
 

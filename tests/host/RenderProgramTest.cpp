@@ -142,11 +142,14 @@ TEST_F(RenderProgramTest, AnOptionTakesItsLabelOrItsIndex) {
     EXPECT_EQ(outputs[1], outputs[2]);
 }
 
-TEST_F(RenderProgramTest, TwoDemoClockRunsGiveIdenticalFrames) {
+// The effect's clock follows the frames' times without being told, so relief noise and spark
+// flicker come out the same on every run, however fast the machine renders.
+TEST_F(RenderProgramTest, TwoRunsGiveIdenticalFrames) {
     const std::string arguments =
-        "--size 64x36 --frames 10 --param Material=Sparks --param Debris=1 --param Hits=1 --out ";
+        "--size 64x36 --frames 10 --param Material=Sparks --param Debris=1 --param Hits=1 "
+        "--param Studio_3D=1 --out ";
     for (const std::string run : {"first", "second"})
-        ASSERT_EQ(render(arguments + (folder_ / run), folder_, "FX_DEMO_CLOCK=1").status, 0);
+        ASSERT_EQ(render(arguments + (folder_ / run), folder_).status, 0);
     const auto names = listing(folder_ / "first");
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(listing(folder_ / "second"), names);

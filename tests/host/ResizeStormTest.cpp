@@ -1,10 +1,11 @@
 // An output resized again and again, as hosts do with every output change: random sizes from 1x1
 // up to the largest side, with strips one pixel wide or high and outputs taller than 34:1 among
-// them, a few frames each. Every frame succeeds without a GL error and gives a valid premultiplied
-// picture, every target of the plugin is allocated within the driver's limit and no larger than
-// the output, its input or the analysis field's budget allow, and once the instance goes no GL
-// name of it is left. PULSETRAIL_RESIZE_CHANGES and PULSETRAIL_RESIZE_MAX_SIDE set the number of
-// changes and the largest side (32 and 512 unless set; the full run uses 1000 and 4096).
+// them, a few frames each, of a partly transparent input. Every frame succeeds without a GL error
+// and gives a valid premultiplied picture with partial alpha, every target of the plugin is
+// allocated within the driver's limit and no larger than the output, its input or the analysis
+// field's budget allow, and once the instance goes no GL name of it is left.
+// PULSETRAIL_RESIZE_CHANGES and PULSETRAIL_RESIZE_MAX_SIDE set the number of changes and the
+// largest side (32 and 512 unless set; the full run uses 1000 and 4096).
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -110,7 +111,7 @@ TEST_F(ResizeStormTest, EverySizeRendersWithinItsTargetRules) {
         tall += viewport.height > 34 * viewport.width;
         strips += viewport.width == 1 || viewport.height == 1;
         ASSERT_TRUE(session->resize(viewport)) << what << ": " << session->error();
-        const Picture input = opaqueGradient(viewport.width, viewport.height);
+        const Picture input = translucentGradient(viewport.width, viewport.height);
         for (int frame = 0; frame < kFramesPerSize; ++frame) {
             ASSERT_EQ(
                 session->renderFrame(input, viewport.width, viewport.height,
@@ -119,7 +120,9 @@ TEST_F(ResizeStormTest, EverySizeRendersWithinItsTargetRules) {
                 << what;
             ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
         }
-        ASSERT_TRUE(premultiplied(session->readOutput())) << what;
+        const Picture output = session->readOutput();
+        ASSERT_TRUE(partlyTransparent(output)) << what;
+        ASSERT_TRUE(premultiplied(output)) << what;
         ASSERT_TRUE(pluginTargetsFit(texturesBefore, *session)) << what;
     }
     ASSERT_EQ(session->stop(), ffgl::kSuccess);

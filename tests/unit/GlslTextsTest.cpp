@@ -15,8 +15,8 @@
 #include "fxbase/FXBase.h"
 #include "glsl/blit_frag.h"
 #include "glsl/blur_frag.h"
+#include "glsl/capture_copy_frag.h"
 #include "glsl/common_library.h"
-#include "glsl/echo_copy_frag.h"
 #include "glsl/echo_frag.h"
 #include "glsl/effect_vertex.h"
 #include "glsl/fragment_header.h"
@@ -75,7 +75,7 @@ const FixedText kFixedTexts[] = {
     {"framework/relief_pass_header.glsl", glsl::relief_pass_header, "frag", kReliefPass},
     {"pipeline/blit.frag.glsl", glsl::blit_frag, "frag", nullptr},
     {"pipeline/blur.frag.glsl", glsl::blur_frag, "frag", nullptr},
-    {"pipeline/echo_copy.frag.glsl", glsl::echo_copy_frag, "frag", nullptr},
+    {"pipeline/capture_copy.frag.glsl", glsl::capture_copy_frag, "frag", nullptr},
     {"pipeline/inertia_reduce.frag.glsl", glsl::inertia_reduce_frag, "frag", kInertiaReduce},
     {"pipeline/inertia_smooth.frag.glsl", glsl::inertia_smooth_frag, "frag", kInertiaSmooth},
     {"pipeline/mask.frag.glsl", glsl::mask_frag, "frag", nullptr},

@@ -21,7 +21,7 @@ public:
             return std::nullopt;
         }
         const double seconds = given_ / 25.0;
-        return runner::SourceFrame{{static_cast<std::uint8_t>(given_++)}, seconds};
+        return runner::SourceFrame{{static_cast<std::uint8_t>(given_++)}, seconds, {}};
     }
     double framesPerSecond() const override { return 25.0; }
     int frameCount() const override { return count_; }

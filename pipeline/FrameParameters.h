@@ -10,7 +10,7 @@ namespace pipeline {
 
 class FrameEffect;
 
-struct FrameSettings {
+struct FrameParameters {
     Size viewport;   // the viewport current when the frame starts
     float maskMode;  // 0 alpha, 1 luma key, 2 full frame
     float lumaKey;
@@ -33,7 +33,7 @@ struct FrameSettings {
 
 // `viewportWidth` x `viewportHeight` is the viewport current when the frame starts;
 // `previousStep` the field step of the previous frame.
-FrameSettings readFrameSettings(const FrameEffect& effect, int viewportWidth, int viewportHeight,
-                                float previousStep);
+FrameParameters readFrameParameters(const FrameEffect& effect, int viewportWidth,
+                                    int viewportHeight, float previousStep);
 
 }  // namespace pipeline

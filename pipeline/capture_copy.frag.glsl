@@ -1,5 +1,5 @@
 #version 410 core
-// Copies the visible part of the input into an echo slot.
+// Copies the visible part of the input into a capture history slot.
 in vec2 uv;
 out vec4 fragColor;
 uniform sampler2D inputTexture;
