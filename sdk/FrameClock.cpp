@@ -12,7 +12,8 @@ FrameClock::FrameClock(std::int64_t startNanoseconds, std::uint32_t framesCounte
     : start_(startNanoseconds), frame_(framesCounted) {}
 
 bool FrameClock::hostClockMode() {
-    static const bool on = std::getenv("FX_DEMO_CLOCK") != nullptr;
+    static const bool on =
+        std::getenv("FX_HOST_CLOCK") != nullptr || std::getenv("FX_DEMO_CLOCK") != nullptr;
     return on;
 }
 

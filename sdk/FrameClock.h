@@ -1,6 +1,6 @@
 // The clock behind the `time`, `deltaTime` and `frame` uniforms. By default `time` is wall-clock
-// seconds since the instance was made; when FX_DEMO_CLOCK is set in the environment it follows the
-// host's time instead, folded into 4096 s, with `deltaTime` limited to 0..0.25 s.
+// seconds since the instance was made; when FX_HOST_CLOCK (or its older name FX_DEMO_CLOCK) is set
+// in the environment it follows the host's time instead, folded into 4096 s, with `deltaTime` limited to 0..0.25 s.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ public:
     // Counts from 1 and wraps to 0 after 2^31 - 1, staying within the uniform's int.
     std::int32_t frame() const { return static_cast<std::int32_t>(frame_ & 0x7fffffffu); }
 
-    // True when FX_DEMO_CLOCK exists; read once per process, on first use.
+    // True when FX_HOST_CLOCK or FX_DEMO_CLOCK exists; read once per process, on first use.
     static bool hostClockMode();
     static std::int64_t wallNowNanoseconds();
 

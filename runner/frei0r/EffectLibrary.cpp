@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "runner/host/HostClockRequest.h"
+
 namespace frei0r {
 
 namespace {
@@ -85,9 +87,7 @@ void EffectLibrary::endInstanceHold() {
 }
 
 bool EffectLibrary::load(std::string& error) {
-    // The effect's shader clock follows the host's time instead of the wall clock, so that a clip
-    // renders the same every time; a value the user set is kept.
-    setenv("FX_DEMO_CLOCK", "1", 0);
+    runner::requestHostClock();
     if (!library_.open(pluginPath())) {
         error = library_.error() + " (set PULSETRAIL_FFGL_PLUGIN to the plugin's path)";
         return false;

@@ -11,6 +11,7 @@
 
 #include "runner/host/EffectSession.h"
 #include "runner/host/EglContext.h"
+#include "runner/host/HostClockRequest.h"
 #include "runner/host/HostDriver.h"
 #include "runner/host/ParameterSetting.h"
 #include "runner/host/PluginLibrary.h"
@@ -410,9 +411,7 @@ int main(int argc, char** argv) {
     }
     runner::installStopSignals();
     runner::setFfmpegLogQuiet(options->quiet);
-    // The effect's clock follows each frame's time rather than the wall clock, so the same command
-    // gives the same frames on any machine at any speed; a value the user set is kept. Set before
-    // the plugin is loaded, which reads it once.
-    setenv("FX_DEMO_CLOCK", "1", 0);
+    // Before the plugin is loaded, which reads it once.
+    runner::requestHostClock();
     return run(*options);
 }
