@@ -1,6 +1,7 @@
 // The clock behind the `time`, `deltaTime` and `frame` uniforms. By default `time` is wall-clock
 // seconds since the instance was made; when FX_HOST_CLOCK (or its older name FX_DEMO_CLOCK) is set
-// in the environment it follows the host's time instead, folded into 4096 s, with `deltaTime` limited to 0..0.25 s.
+// in the environment it follows the host's time instead, folded into 4096 s, with `deltaTime`
+// limited to 0..0.25 s.
 #pragma once
 
 #include <cstdint>

@@ -13,8 +13,8 @@
 #include "runner/host/DemoScene.h"
 #include "runner/host/EffectSession.h"
 #include "runner/host/HostDriver.h"
+#include "runner/host/PictureRows.h"
 #include "runner/host/PluginLibrary.h"
-#include "runner/render/PictureRows.h"
 #if defined(_WIN32)
 #include "runner/host/WglContext.h"
 #else

@@ -7,7 +7,7 @@
 
 #include "runner/frei0r/CurrentContext.h"
 #include "runner/frei0r/ParameterMapping.h"
-#include "runner/render/PictureRows.h"
+#include "runner/host/PictureRows.h"
 
 namespace frei0r {
 

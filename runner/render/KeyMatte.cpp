@@ -6,8 +6,8 @@ extern "C" {
 
 #include <cstring>
 
+#include "runner/host/PictureRows.h"
 #include "runner/render/FfmpegLog.h"
-#include "runner/render/PictureRows.h"
 
 namespace runner {
 

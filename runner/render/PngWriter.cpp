@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "runner/render/PictureRows.h"
+#include "runner/host/PictureRows.h"
 
 namespace runner {
 

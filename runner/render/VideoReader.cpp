@@ -11,8 +11,8 @@ extern "C" {
 #include <cstring>
 #include <numbers>
 
+#include "runner/host/PictureRows.h"
 #include "runner/render/FfmpegLog.h"
-#include "runner/render/PictureRows.h"
 
 namespace runner {
 

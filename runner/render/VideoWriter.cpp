@@ -13,8 +13,8 @@ extern "C" {
 #include <cctype>
 #include <cmath>
 
+#include "runner/host/PictureRows.h"
 #include "runner/render/FfmpegLog.h"
-#include "runner/render/PictureRows.h"
 
 namespace runner {
 

@@ -14,7 +14,7 @@
 #include "Frei0rModule.h"
 #include "runner/host/DemoScene.h"
 #include "runner/host/EglContext.h"
-#include "runner/render/PictureRows.h"
+#include "runner/host/PictureRows.h"
 #include "tests/ParameterTable.h"
 
 namespace frei0rtest {

@@ -10,7 +10,7 @@
 
 #include "../TempFolder.h"
 #include "RenderRun.h"
-#include "runner/render/PictureRows.h"
+#include "runner/host/PictureRows.h"
 #include "runner/render/PngWriter.h"
 #include "runner/render/VideoReader.h"
 #include "runner/render/VideoWriter.h"

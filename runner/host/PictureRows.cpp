@@ -1,4 +1,4 @@
-#include "runner/render/PictureRows.h"
+#include "runner/host/PictureRows.h"
 
 #include <algorithm>
 #include <cstddef>
