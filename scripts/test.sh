@@ -17,7 +17,10 @@ bash scripts/check-layers.sh
 stage "build"
 bash scripts/build.sh build -DPULSETRAIL_WERROR=ON
 stage "tests"
-ctest --test-dir build --output-on-failure -j2
+ctest --test-dir build --output-on-failure -j2 -LE obs
+stage "OBS filter tests"
+# The OBS filter in a bare libobs on Xvfb (ctest -L obs): about 1 minute on 2 cores.
+ctest --test-dir build --output-on-failure -j2 -L obs
 stage "package"
 # The Debian package from the same build (the frei0r tests above ran the tools on that filter);
 # dpkg-shlibdeps must find what each file links.
