@@ -17,17 +17,6 @@ constexpr double kNanosecondsPerSecond = 1e9;
 constexpr GLint kNeededMajor = 4;
 constexpr GLint kNeededMinor = 1;
 
-// The effect reads the stored bytes of the sRGB input texture as they are: OBS draws sources into
-// it encoded, the effect works on those values, as in every other host.
-void skipSrgbDecode(GLuint texture) {
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
-    { GLint v = 0, f = 0; glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, &v); glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &f); blog(LOG_WARNING, "DBG tex %u decode %x fmt %x err %x prev %d", texture, v, f, glGetError(), previous); }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-}
-
 GLuint glName(gs_texture_t* texture) {
     return *static_cast<const GLuint*>(gs_texture_get_obj(texture));
 }
@@ -42,6 +31,9 @@ PulsetrailFilter::PulsetrailFilter(obs_source_t* context, const runner::LoadedPl
         return;
     }
     obs_enter_graphics();
+    // Both plain RGBA8: the effect reads and writes the encoded values, as in every other host.
+    // (An sRGB input with decoding skipped is still decoded where the effect reads it with
+    // texelFetch, on Mesa.)
     input_ = gs_texrender_create(GS_RGBA_UNORM, GS_ZS_NONE);
     output_ = gs_texrender_create(GS_RGBA_UNORM, GS_ZS_NONE);
     obs_leave_graphics();
@@ -150,9 +142,15 @@ bool PulsetrailFilter::captureSource(std::uint32_t width, std::uint32_t height) 
     gs_set_cull_mode(GS_NEITHER);
     gs_blend_state_push();
     gs_blend_function(GS_BLEND_ONE, GS_BLEND_ZERO);
+    // The source's encoded values are copied as they are, without sRGB decoding or encoding.
+    const bool previousLinear = gs_set_linear_srgb(false);
+    const bool previousSrgb = gs_framebuffer_srgb_enabled();
+    gs_enable_framebuffer_srgb(false);
     if (obs_source_process_filter_begin(context_, GS_RGBA, OBS_ALLOW_DIRECT_RENDERING))
         obs_source_process_filter_end(context_, obs_get_base_effect(OBS_EFFECT_DEFAULT), width,
                                       height);
+    gs_enable_framebuffer_srgb(previousSrgb);
+    gs_set_linear_srgb(previousLinear);
     gs_blend_state_pop();
     gs_set_cull_mode(cull);
     gs_texrender_end(input_);
@@ -171,7 +169,6 @@ void PulsetrailFilter::sendSettings() {
 bool PulsetrailFilter::runEffect(std::uint32_t width, std::uint32_t height,
                                  std::uint64_t frameTime) {
     const GLuint input = glName(gs_texrender_get_texture(input_));
-    skipSrgbDecode(input);
     gs_texrender_reset(output_);
     if (!gs_texrender_begin(output_, width, height))
         return fail("OBS could not allocate a " + std::to_string(width) + "x" +
@@ -188,8 +185,7 @@ bool PulsetrailFilter::runEffect(std::uint32_t width, std::uint32_t height,
         const std::lock_guard<std::mutex> lock(settingsLock_);
         bpm = settings_.bpm;
     }
-    const double seconds =
-        static_cast<double>(frameTime - firstFrameTime_) / kNanosecondsPerSecond;
+    const double seconds = static_cast<double>(frameTime - firstFrameTime_) / kNanosecondsPerSecond;
     const runner::FrameTime time = runner::FrameTime::atSeconds(seconds, bpm);
     const runner::HostDriver& driver = plugin_->driver();
     if (plugin_->description().acceptsTime) driver.setTime(instance_, time.seconds);

@@ -1,8 +1,8 @@
 // One "Pulsetrail" filter on an OBS source: the effect instance drawn in OBS's own GL context.
-// Each frame the source is drawn into an sRGB texture (flipped to the effect's bottom-left
-// origin), the effect draws from it into a plain RGBA8 target, and that is composited flipped back
-// with premultiplied alpha. Whatever keeps the effect from drawing passes the source through and
-// is logged once.
+// Each frame the source is copied into an RGBA8 texture (flipped to the effect's bottom-left
+// origin), the effect draws from it into another, and that is composited flipped back with
+// premultiplied alpha, its values as they are. Whatever keeps the effect from drawing passes the
+// source through and is logged once.
 #pragma once
 
 #include <obs-module.h>

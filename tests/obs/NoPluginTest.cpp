@@ -39,8 +39,6 @@ TEST(ObsFilterWithoutPluginTest, PassesTheSourceThroughAndLogsWhy) {
         for (const ShownPicture& shown : shownPictures(source)) {
             const auto frame = capture.frameAt(shown.frameTime);
             ASSERT_TRUE(frame);
-            for (std::size_t k = 0; k < clip.pictures.size(); ++k) std::fprintf(stderr, "shown %zu vs pic %zu: %d; ", shown.picture, k, largestDifference(clip.pictures[k], crop(frame->pixels, {0, 0, 64, 48})));
-            { const auto a = clip.pictures[shown.picture]; const auto b = crop(frame->pixels, {0, 0, 64, 48}); for (std::size_t i = 0; i < a.size(); i += 4) if (a[i+3] != b[i+3] || a[i] != b[i]) { std::fprintf(stderr, "\nfirst diff at %zu: %d %d %d %d vs %d %d %d %d\n", i/4, a[i],a[i+1],a[i+2],a[i+3], b[i],b[i+1],b[i+2],b[i+3]); break; } }
             EXPECT_LE(largestDifference(clip.pictures[shown.picture],
                                         crop(frame->pixels, {0, 0, 64, 48})),
                       2);

@@ -18,7 +18,6 @@
 #include "Regions.h"
 #include "TestFramesSource.h"
 #include "platform/GlLoader.h"
-#include "runner/render/PngWriter.h"
 
 namespace obstest {
 
@@ -31,11 +30,11 @@ constexpr double kNanosecondsPerSecond = 1e9;
 // A box of `box` (WxH) moving right over transparency, 8 pixels a frame at 10 frames a second: its
 // outline sheds debris and its trail shows. Written to `path` (PNG in MOV) and read back.
 Clip keyedClip(const std::string& path, unsigned width, unsigned height, const char* box) {
-    const std::string graph = "color=c=black@0:s=" + std::to_string(width) + "x" +
-                              std::to_string(height) +
-                              ":r=10:d=0.8,format=rgba[bg];color=c=orange:s=" + box +
-                              ":r=10[box];[bg][box]overlay=x='8+t*80':y=" +
-                              std::to_string(height / 4) + ":shortest=1,format=rgba";
+    const std::string graph =
+        "color=c=black@0:s=" + std::to_string(width) + "x" + std::to_string(height) +
+        ":r=10:d=0.8,format=rgba[bg];color=c=orange:s=" + box +
+        ":r=10[box];[bg][box]overlay=x='8+t*80':y=" + std::to_string(height / 4) +
+        ":shortest=1,format=rgba";
     EXPECT_EQ(hosttest::makeFfmpegClip(graph, "-frames:v 8 -c:v png", path), "");
     return {width, height, hosttest::readAll(path), false};
 }
@@ -46,17 +45,15 @@ std::vector<Picture> rendererFrames(const testfiles::TempFolder& folder, const s
                                     const std::string& parameters) {
     std::string times = "0";
     for (std::size_t i = seconds.size(); i-- > 1;)
-        times = "if(eq(N," + std::to_string(i) + ")," + std::to_string(seconds[i]) + "," + times +
-                ")";
+        times =
+            "if(eq(N," + std::to_string(i) + ")," + std::to_string(seconds[i]) + "," + times + ")";
     const std::string timed = folder / "timed.mov";
-    const std::string command = "ffmpeg -nostdin -v error -y -i '" + clip + "' -vf \"setpts='(" +
-                                times + ")/TB'\" -fps_mode passthrough -video_track_timescale 1000 " +
-                                "-c:v png '" + timed + "'";
+    const std::string command =
+        "ffmpeg -nostdin -v error -y -i '" + clip + "' -vf \"setpts='(" + times +
+        ")/TB'\" -fps_mode passthrough -video_track_timescale 1000 " + "-c:v png '" + timed + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    const hosttest::ProgramRun run =
-        hosttest::render("--input " + timed + " --out " + (folder / "expected-%04d.png") + " " +
-                             parameters,
-                         folder);
+    const hosttest::ProgramRun run = hosttest::render(
+        "--input " + timed + " --out " + (folder / "expected-%04d.png") + " " + parameters, folder);
     EXPECT_EQ(run.status, 0) << run.errors;
     return hosttest::readAll(folder / "expected-%04d.png");
 }
@@ -112,23 +109,19 @@ TEST_P(ObsFilterLookTest, FramesMatchTheRenderersForTheSameFramesAndTimes) {
         rendererFrames(folder, clipPath, seconds, GetParam().rendererParameters);
     ASSERT_EQ(expected.size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (std::getenv("DUMPX")) { runner::PngWriter w; w.write("/tmp/i27dump/obs" + std::to_string(i) + ".png", frames[i], 96, 64); w.write("/tmp/i27dump/exp" + std::to_string(i) + ".png", expected[i], 96, 64); w.write("/tmp/i27dump/in" + std::to_string(i) + ".png", input[i], 96, 64); std::fprintf(stderr, "t %f\n", seconds[i]);
- int worst = 0; std::size_t at = 0; for (std::size_t j = 0; j < frames[i].size(); ++j) if (j % 4 != 3 && std::abs(frames[i][j] - expected[i][j]) > worst) { worst = std::abs(frames[i][j] - expected[i][j]); at = j / 4; }
- for (const Picture* pp : std::vector<const Picture*>{&frames[i], &expected[i], &input[i]}) { int x0=999,x1=-1,y0=999,y1=-1; for (int y=0;y<64;++y) for (int x=0;x<96;++x) { const auto* q=&(*pp)[(y*96+x)*4]; if (q[0]>128) { x0=std::min(x0,x); x1=std::max(x1,x); y0=std::min(y0,y); y1=std::max(y1,y);} } std::fprintf(stderr, "bbox %d..%d x %d..%d; ", x0,x1,y0,y1);} std::fprintf(stderr, "\n");
- std::fprintf(stderr, "frame %zu rgb worst %d at %zu: obs %d %d %d %d exp %d %d %d %d\n", i, worst, at, frames[i][at*4], frames[i][at*4+1], frames[i][at*4+2], frames[i][at*4+3], expected[i][at*4], expected[i][at*4+1], expected[i][at*4+2], expected[i][at*4+3]);}
         EXPECT_LE(largestDifference(expected[i], frames[i]), kTolerance) << "frame " << i;
         EXPECT_GT(coveredPixels(frames[i]), 0) << "frame " << i;
     }
     EXPECT_GT(largestDifference(input.back(), frames.back()), 64) << "no trail in the last frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, ObsFilterLookTest,
-    ::testing::Values(LookCase{"debris", R"({"Debris": 1.0, "Material": "Sparks"})",
-                               "--param Debris=1 --param Material=Sparks"},
-                      LookCase{"relief", R"({"Studio_3D": 1.0, "Tint": 1.0})",
-                               "--param Studio_3D=1 --param Tint=1"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Looks, ObsFilterLookTest,
+                         ::testing::Values(LookCase{"debris",
+                                                    R"({"Debris": 1.0, "Material": "Sparks"})",
+                                                    "--param Debris=1 --param Material=Sparks"},
+                                           LookCase{"relief", R"({"Studio_3D": 1.0, "Tint": 1.0})",
+                                                    "--param Studio_3D=1 --param Tint=1"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ObsFilterTest, SettingsTakeEffectOnTheNextFrame) {
     testfiles::TempFolder folder;
@@ -230,8 +223,9 @@ TEST(ObsFilterTest, TwoFilteredSourcesOfDifferentSizesInOneScene) {
             const Picture& shownInput = clips[i]->pictures[last.picture];
             // The trail covers more than the box does.
             EXPECT_GT(coveredPixels(drawn), coveredPixels(shownInput) * 3 / 2) << "source " << i;
-            EXPECT_EQ(coveredPixels(frame->pixels), coveredPixels(crop(frame->pixels, regions[0])) +
-                                                        coveredPixels(crop(frame->pixels, regions[1])))
+            EXPECT_EQ(coveredPixels(frame->pixels),
+                      coveredPixels(crop(frame->pixels, regions[0])) +
+                          coveredPixels(crop(frame->pixels, regions[1])))
                 << "drawn outside the sources";
         }
     }
@@ -258,7 +252,8 @@ TEST(ObsFilterTest, AddingAndRemovingTheFilterFiftyTimesLeavesGLNamesFlat) {
     ObsScene scene;
     scene.add(source, 0, 0);
     const auto cycle = [&] {
-        obs_source_t* filter = addPulsetrailFilter(source, R"({"Debris": 1.0, "Material": "Sparks"})");
+        obs_source_t* filter =
+            addPulsetrailFilter(source, R"({"Debris": 1.0, "Material": "Sparks"})");
         // Two frames through the filter: the effect was made and drew.
         waitForPictures(source, shownPictures(source).size() + 2);
         removeFilter(source, filter);
@@ -345,8 +340,9 @@ TEST(ObsFilterTest, PropertiesAndDefaultsFollowThePluginsParameters) {
             ASSERT_EQ(obs_property_get_type(property), OBS_PROPERTY_FLOAT);
             EXPECT_FLOAT_EQ(static_cast<float>(obs_property_float_min(property)), expected.minimum);
             EXPECT_FLOAT_EQ(static_cast<float>(obs_property_float_max(property)), expected.maximum);
-            EXPECT_FLOAT_EQ(static_cast<float>(obs_data_get_double(defaults, expected.name.c_str())),
-                            expected.defaultValue);
+            EXPECT_FLOAT_EQ(
+                static_cast<float>(obs_data_get_double(defaults, expected.name.c_str())),
+                expected.defaultValue);
         }
     }
     EXPECT_NE(obs_properties_get(properties, "BPM"), nullptr);
@@ -357,9 +353,7 @@ TEST(ObsFilterTest, PropertiesAndDefaultsFollowThePluginsParameters) {
 
 // A scene collection keeps the filter's settings in the parameters' own units and labels.
 TEST(ObsFilterTest, SavedSettingsLoadBackTheSame) {
-    obs_source_t* filter = obs_source_create_private(
-        "pulsetrail_filter", "Pulsetrail",
-        nullptr);
+    obs_source_t* filter = obs_source_create_private("pulsetrail_filter", "Pulsetrail", nullptr);
     obs_data_t* chosen = obs_data_create_from_json(
         R"({"Decay": 0.5, "Interval": 7.0, "Material": "Leaf Paper", "BPM": 128.0})");
     obs_source_update(filter, chosen);

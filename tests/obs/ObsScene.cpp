@@ -23,8 +23,7 @@ void ObsScene::add(obs_source_t* source, float x, float y, float scale) {
 
 obs_source_t* addPulsetrailFilter(obs_source_t* source, const std::string& settingsJson) {
     obs_data_t* settings = obs_data_create_from_json(settingsJson.c_str());
-    obs_source_t* filter =
-        obs_source_create_private("pulsetrail_filter", "Pulsetrail", settings);
+    obs_source_t* filter = obs_source_create_private("pulsetrail_filter", "Pulsetrail", settings);
     obs_data_release(settings);
     obs_source_filter_add(source, filter);
     return filter;
