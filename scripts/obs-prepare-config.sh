@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Prepares an OBS Studio configuration folder for a run of the real obs program without a user:
-#   obs-prepare-config.sh CONFIG_HOME MODULE PLUGIN CLIP RECORDINGS
+#   obs-prepare-config.sh CONFIG_HOME MODULE PLUGIN CLIP RECORDINGS [WxH [FPS [unfiltered]]]
 # CONFIG_HOME becomes the XDG_CONFIG_HOME of the run: the first-run wizard is skipped (FirstRun and
-# LastVersion set), a profile records CLIP's canvas (320x180, 10 fps) into RECORDINGS as MKV, and
-# a scene collection shows CLIP (looping) through the "Pulsetrail" filter with debris ("Sparks").
+# LastVersion set), a profile records the canvas (CLIP's size, 320x180 unless given, 10 fps unless
+# given) into RECORDINGS as MKV, and a scene collection shows CLIP (looping) through the
+# "Pulsetrail" filter with debris ("Sparks"), or without it when the last argument is
+# "unfiltered".
 # The module MODULE and the plugin PLUGIN are installed as a user installs them, in
 # plugins/pulsetrail-obs/bin/64bit/ with the module's data in plugins/pulsetrail-obs/data/.
 # obs-websocket listens on port 4455 without authentication, on this machine only.
 set -euo pipefail
-config=$1 module=$2 plugin=$3 clip=$4 recordings=$5
+config=$1 module=$2 plugin=$3 clip=$4 recordings=$5 size=${6:-320x180} fps=${7:-10}
+filtered=true
+if [ "${8:-}" = unfiltered ]; then filtered=false; fi
 data="$(dirname "$0")/../runner/obs/data"
 obs_config="$config/obs-studio"
 mkdir -p "$obs_config/basic/profiles/Pulsetrail" "$obs_config/basic/scenes" \
@@ -44,12 +48,12 @@ cat > "$obs_config/basic/profiles/Pulsetrail/basic.ini" <<INI
 [General]
 Name=Pulsetrail
 [Video]
-BaseCX=320
-BaseCY=180
-OutputCX=320
-OutputCY=180
+BaseCX=${size%x*}
+BaseCY=${size#*x}
+OutputCX=${size%x*}
+OutputCY=${size#*x}
 FPSType=1
-FPSInt=10
+FPSInt=$fps
 [Output]
 Mode=Simple
 [SimpleOutput]
@@ -60,9 +64,9 @@ RecEncoder=x264
 StreamEncoder=x264
 INI
 
-python3 - "$clip" > "$obs_config/basic/scenes/Pulsetrail.json" <<'PY'
+python3 - "$clip" "$filtered" > "$obs_config/basic/scenes/Pulsetrail.json" <<'PY'
 import json, sys
-clip = sys.argv[1]
+clip, filtered = sys.argv[1], sys.argv[2] == "true"
 item = {"name": "Clip", "id": 1, "visible": True, "locked": False, "rot": 0.0,
         "pos": {"x": 0.0, "y": 0.0}, "scale": {"x": 1.0, "y": 1.0}, "align": 5,
         "bounds_type": 0, "bounds_align": 0, "bounds": {"x": 0.0, "y": 0.0}}
@@ -79,7 +83,7 @@ collection = {
          "filters": [{"id": "pulsetrail_filter", "versioned_id": "pulsetrail_filter",
                       "name": "Pulsetrail",
                       "settings": {"Debris": 1.0, "Material": "Sparks", "Tint": 1.0,
-                                   "Hue": 0.8}}]},
+                                   "Hue": 0.8}}] if filtered else []},
     ],
 }
 json.dump(collection, sys.stdout, indent=1)

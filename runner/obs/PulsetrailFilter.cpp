@@ -128,14 +128,20 @@ bool PulsetrailFilter::prepareInstance(std::uint32_t width, std::uint32_t height
     return true;
 }
 
-bool PulsetrailFilter::captureSource(std::uint32_t width, std::uint32_t height) {
-    gs_texrender_reset(input_);
-    if (!gs_texrender_begin(input_, width, height))
+bool PulsetrailFilter::beginTarget(gs_texrender_t* target, std::uint32_t width,
+                                   std::uint32_t height) {
+    gs_texrender_reset(target);
+    if (!gs_texrender_begin(target, width, height))
         return fail("OBS could not allocate a " + std::to_string(width) + "x" +
                     std::to_string(height) + " texture");
     vec4 transparent;
     vec4_zero(&transparent);
     gs_clear(GS_CLEAR_COLOR, &transparent, 0.0f, 0);
+    return true;
+}
+
+bool PulsetrailFilter::captureSource(std::uint32_t width, std::uint32_t height) {
+    if (!beginTarget(input_, width, height)) return false;
     // Bottom row first, as the effect has its pictures.
     gs_ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -100.0f, 100.0f);
     const gs_cull_mode cull = gs_get_cull_mode();
@@ -169,13 +175,7 @@ void PulsetrailFilter::sendSettings() {
 bool PulsetrailFilter::runEffect(std::uint32_t width, std::uint32_t height,
                                  std::uint64_t frameTime) {
     const GLuint input = glName(gs_texrender_get_texture(input_));
-    gs_texrender_reset(output_);
-    if (!gs_texrender_begin(output_, width, height))
-        return fail("OBS could not allocate a " + std::to_string(width) + "x" +
-                    std::to_string(height) + " texture");
-    vec4 transparent;
-    vec4_zero(&transparent);
-    gs_clear(GS_CLEAR_COLOR, &transparent, 0.0f, 0);
+    if (!beginTarget(output_, width, height)) return false;
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
 

@@ -33,6 +33,8 @@ public:
 private:
     bool draw(std::uint32_t width, std::uint32_t height);
     bool prepareInstance(std::uint32_t width, std::uint32_t height);
+    // Resets `target`, makes it the render target at the size and clears it to transparent.
+    bool beginTarget(gs_texrender_t* target, std::uint32_t width, std::uint32_t height);
     bool captureSource(std::uint32_t width, std::uint32_t height);
     bool runEffect(std::uint32_t width, std::uint32_t height, std::uint64_t frameTime);
     void sendSettings();
