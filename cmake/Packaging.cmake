@@ -1,9 +1,8 @@
 # The Debian package (bash scripts/package.sh): the renderer in bin/, the effect plugin in
 # lib/pulsetrail/, the frei0r filter in lib/frei0r-1/ and the OBS module in
-# lib/x86_64-linux-gnu/obs-plugins/ with its data in share/obs/obs-plugins/pulsetrail-obs/, under
-# /usr. The libraries they link are
-# found by dpkg-shlibdeps; Mesa's EGL and its llvmpipe driver, which the vendor-neutral EGL
-# library loads at run time, are named here.
+# lib/x86_64-linux-gnu/obs-plugins/ with its data in share/obs/obs-plugins/pulsetrail-obs/, all
+# under /usr. The libraries they link are found by dpkg-shlibdeps (so libobs0 is one); Mesa's EGL
+# and its llvmpipe driver, which the vendor-neutral EGL library loads at run time, are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pulsetrail)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
