@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Asks a running OBS (obs-websocket 5 on localhost:4455, no authentication) to open the filters
-window of one source: obs-open-filters.py SOURCE. A minimal WebSocket client on the standard
+"""Asks a running OBS (obs-websocket 5 on localhost:4455) to open the filters window of one source:
+OBS_WEBSOCKET_PASSWORD=... obs-open-filters.py SOURCE. The password comes from the environment,
+not the command line, which other users can read. A minimal WebSocket client on the standard
 library alone; retries the connection for up to 60 s while OBS starts."""
 import base64
+import hashlib
 import json
 import os
 import socket
@@ -69,8 +71,15 @@ def receive(sock):
 def main():
     sock = connect()
     handshake(sock)
-    receive(sock)  # Hello
-    send(sock, {"op": 1, "d": {"rpcVersion": 1}})
+    hello = receive(sock)["d"]
+    identify = {"rpcVersion": 1}
+    if "authentication" in hello:
+        challenge = hello["authentication"]
+        secret = base64.b64encode(hashlib.sha256(
+            (os.environ["OBS_WEBSOCKET_PASSWORD"] + challenge["salt"]).encode()).digest())
+        identify["authentication"] = base64.b64encode(hashlib.sha256(
+            secret + challenge["challenge"].encode()).digest()).decode()
+    send(sock, {"op": 1, "d": identify})
     receive(sock)  # Identified
     send(sock, {"op": 6, "d": {"requestType": "OpenInputFiltersDialog", "requestId": "filters",
                                "requestData": {"inputName": sys.argv[1]}}})

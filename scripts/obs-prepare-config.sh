@@ -8,7 +8,8 @@
 # "unfiltered".
 # The module MODULE and the plugin PLUGIN are installed as a user installs them, in
 # plugins/pulsetrail-obs/bin/64bit/ with the module's data in plugins/pulsetrail-obs/data/.
-# obs-websocket listens on port 4455 without authentication, on this machine only.
+# obs-websocket is off, unless OBS_WEBSOCKET_PASSWORD is set: it then listens on port 4455 and asks
+# for that password.
 set -euo pipefail
 config=$1 module=$2 plugin=$3 clip=$4 recordings=$5 size=${6:-320x180} fps=${7:-10}
 filtered=true
@@ -38,9 +39,10 @@ WarnBeforeStoppingStream=false
 WarnBeforeStoppingRecord=false
 [OBSWebSocket]
 FirstLoad=false
-ServerEnabled=true
+ServerEnabled=$([ -n "${OBS_WEBSOCKET_PASSWORD:-}" ] && echo true || echo false)
 ServerPort=4455
-AuthRequired=false
+AuthRequired=true
+ServerPassword=${OBS_WEBSOCKET_PASSWORD:-}
 AlertsEnabled=false
 INI
 

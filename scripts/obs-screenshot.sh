@@ -3,8 +3,8 @@
 # virtual X server: obs-screenshot.sh [build folder] [output picture]
 # The obs program runs with a prepared configuration (scripts/obs-prepare-config.sh): a keyed clip
 # through the filter, the module installed for the user. Its filters window is opened through
-# obs-websocket, and the screen is grabbed with FFmpeg, cut to OBS's main window (1080x730; there is
-# no window manager).
+# obs-websocket (with a random password), and the screen is grabbed with FFmpeg, cut to OBS's main
+# window (1080x730; there is no window manager).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -12,6 +12,9 @@ out=$(realpath "${2:-docs/obs-filter.png}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# obs-websocket, for this run only, with a password of its own.
+OBS_WEBSOCKET_PASSWORD=$(python3 -c 'import secrets; print(secrets.token_hex(16))')
+export OBS_WEBSOCKET_PASSWORD
 ffmpeg -nostdin -v error -f lavfi -i "color=c=black@0:s=320x180:r=10:d=2,format=rgba[bg];
 color=c=orange:s=40x70:r=10[box];[bg][box]overlay=x='10+t*120':y=60:shortest=1,format=rgba" \
     -frames:v 20 -c:v png "$work/keyed.mov"
