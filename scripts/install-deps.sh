@@ -18,6 +18,9 @@ packages=(
     frei0r-plugins-dev melt gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     gstreamer1.0-plugins-bad python3 dpkg-dev
     clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
+    # The OBS Studio filter: libobs to build against, OBS's own plugins and program for its tests,
+    # and the virtual X server they run on.
+    libobs-dev obs-plugins obs-studio libx11-dev xvfb xauth
 )
 # `install-deps.sh windows`: the Windows cross-build's packages instead (dpkg-dev unpacks sources);
 # `install-deps.sh wine`: what runs that build's frames on Linux (Wine on a virtual X server);

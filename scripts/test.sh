@@ -17,7 +17,11 @@ bash scripts/check-layers.sh
 stage "build"
 bash scripts/build.sh build -DPULSETRAIL_WERROR=ON
 stage "tests"
-ctest --test-dir build --output-on-failure -j2
+ctest --test-dir build --output-on-failure -j2 -LE obs
+stage "OBS filter tests"
+# The OBS filter in a bare libobs on Xvfb and one run of the real obs program (ctest -L obs):
+# about 1 minute on 2 cores. The sanitiser stage runs the libobs ones again (not the obs program).
+ctest --test-dir build --output-on-failure -j2 -L obs
 stage "package"
 # The Debian package from the same build (the frei0r tests above ran the tools on that filter);
 # dpkg-shlibdeps must find what each file links.

@@ -1,20 +1,14 @@
 #include "runner/frei0r/EffectLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 
-#include "runner/host/HostClockRequest.h"
+#include "runner/host/PluginLocation.h"
 
 namespace frei0r {
 
 namespace {
-
-constexpr const char* kPluginFile = "ZavPulsetrail.so";
 
 std::mutex libraryLock;
 // Not destroyed at exit: a host that never calls f0r_deinit (GStreamer) leaves it to the end of the
@@ -36,19 +30,8 @@ void unloadIfFree() {
 }  // namespace
 
 std::string EffectLibrary::pluginPath() {
-    if (const char* chosen = std::getenv("PULSETRAIL_FFGL_PLUGIN"); chosen && *chosen)
-        return chosen;
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<const void*>(&EffectLibrary::pluginPath), &self) == 0 ||
-        self.dli_fname == nullptr)
-        return kPluginFile;
-    const std::filesystem::path folder = std::filesystem::path(self.dli_fname).parent_path();
-    const std::filesystem::path candidates[] = {folder / kPluginFile, folder / ".." / kPluginFile,
-                                                folder / ".." / "pulsetrail" / kPluginFile};
-    std::error_code ignored;
-    for (const auto& candidate : candidates)
-        if (std::filesystem::exists(candidate, ignored)) return candidate.lexically_normal();
-    return candidates[2].lexically_normal();
+    return runner::locatePlugin(reinterpret_cast<const void*>(&EffectLibrary::pluginPath),
+                                {"..", "../pulsetrail"});
 }
 
 EffectLibrary* EffectLibrary::hold(std::string& error) {
@@ -87,26 +70,7 @@ void EffectLibrary::endInstanceHold() {
 }
 
 bool EffectLibrary::load(std::string& error) {
-    runner::requestHostClock();
-    if (!library_.open(pluginPath())) {
-        error = library_.error() + " (set PULSETRAIL_FFGL_PLUGIN to the plugin's path)";
-        return false;
-    }
-    if (const FFSetLogCallback setLog = library_.setLogCallback()) setLog(&printPluginLog);
-    driver_.emplace(library_.plugMain());
-    description_ = driver_->loadSequence();
-    if (!description_) {
-        error = driver_->error();
-        return false;
-    }
-    for (FFUInt32 index = 0; index < description_->parameters.size(); ++index)
-        displayNames_.push_back(driver_->parameterDisplayName(nullptr, index)
-                                    .value_or(description_->parameters[index].name));
-    return true;
-}
-
-EffectLibrary::~EffectLibrary() {
-    if (description_) driver_->deinitialise();
+    return plugin_.load(pluginPath(), &printPluginLog, error);
 }
 
 }  // namespace frei0r

@@ -2,19 +2,16 @@
 // first use and described the way a host learns it, shared by every filter instance.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "runner/host/HostDriver.h"
-#include "runner/host/PluginDescription.h"
-#include "runner/host/PluginLibrary.h"
+#include "runner/host/LoadedPlugin.h"
 
 namespace frei0r {
 
 class EffectLibrary {
 public:
-    ~EffectLibrary();
+    ~EffectLibrary() = default;
     EffectLibrary(const EffectLibrary&) = delete;
     EffectLibrary& operator=(const EffectLibrary&) = delete;
 
@@ -27,10 +24,10 @@ public:
     static void endHostHold();
     static void endInstanceHold();
 
-    const runner::HostDriver& driver() const { return *driver_; }
-    const runner::PluginDescription& description() const { return *description_; }
+    const runner::HostDriver& driver() const { return plugin_.driver(); }
+    const runner::PluginDescription& description() const { return plugin_.description(); }
     // The names a host shows, in parameter order.
-    const std::vector<std::string>& displayNames() const { return displayNames_; }
+    const std::vector<std::string>& displayNames() const { return plugin_.displayNames(); }
 
     // The plugin file: PULSETRAIL_FFGL_PLUGIN when set, else the first that exists, from this
     // module's folder, of ZavPulsetrail.so (both copied into one folder), ../ZavPulsetrail.so
@@ -43,10 +40,7 @@ private:
     static EffectLibrary* hold(std::string& error);
     bool load(std::string& error);
 
-    runner::PluginLibrary library_;
-    std::optional<runner::HostDriver> driver_;
-    std::optional<runner::PluginDescription> description_;
-    std::vector<std::string> displayNames_;
+    runner::LoadedPlugin plugin_;
 };
 
 }  // namespace frei0r
