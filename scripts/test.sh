@@ -22,6 +22,9 @@ stage "package"
 # The Debian package from the same build (the frei0r tests above ran the tools on that filter);
 # dpkg-shlibdeps must find what each file links.
 (cd build && cpack -G DEB -B package >/dev/null)
+# The video editors' descriptions come in the package that holds the filter and the plugin, so they
+# cannot be installed against another version of either.
+bash scripts/check-package-contents.sh build/package/pulsetrail_*_amd64.deb
 
 stage "sanitiser build"
 bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPULSETRAIL_SANITIZE=ON \
