@@ -24,7 +24,7 @@ packages=(
 # `install-deps.sh wine`: what runs that build's frames on Linux (Wine on a virtual X server);
 # `install-deps.sh plot`: gnuplot, which draws the benchmark's plot (scripts/plot-benchmark.sh);
 # `install-deps.sh editors`: the video editors whose registration of the filter's descriptions is
-# checked, each started once on a virtual X server (Kdenlive in a session bus of its own).
+# checked, each started on a virtual X server (Kdenlive in a session bus of its own).
 case "${1:-}" in
     windows) packages=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64) ;;
     wine) packages=(wine64 xvfb xauth) ;;
