@@ -1,7 +1,9 @@
 # The Debian package (bash scripts/package.sh): the renderer in bin/, the effect plugin in
-# lib/pulsetrail/ and the frei0r filter in lib/frei0r-1/, under /usr. The libraries they link are
-# found by dpkg-shlibdeps; Mesa's EGL and its llvmpipe driver, which the vendor-neutral EGL
-# library loads at run time, are named here.
+# lib/pulsetrail/, the frei0r filter in lib/frei0r-1/ and the video editors' descriptions of it in
+# share/kdenlive/ and share/shotcut/, under /usr; one package, so that the descriptions always come
+# with the plugin and the filter of the same version. The libraries they link are found by
+# dpkg-shlibdeps; Mesa's EGL and its llvmpipe driver, which the vendor-neutral EGL library loads at
+# run time, are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pulsetrail)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -11,13 +13,13 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Strobing echo trails of a keyed subject, with relief shading and debris. The FFGL 2.1 plugin "
     "for VJ hosts, a frei0r filter for FFmpeg, MLT and GStreamer, and pulsetrail_render, a "
-    "headless renderer for clips. Runs on OpenGL 4.1 through EGL, also without a GPU on Mesa's "
-    "llvmpipe.")
+    "headless renderer for clips; with the filter's panels for Kdenlive and Shotcut. Runs on "
+    "OpenGL 4.1 through EGL, also without a GPU on Mesa's llvmpipe.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pulsetrail developers <pulsetrail@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, melt, gstreamer1.0-plugins-bad")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, melt, gstreamer1.0-plugins-bad, kdenlive, shotcut")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
