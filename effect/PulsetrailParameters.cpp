@@ -4,13 +4,21 @@
 
 namespace pulsetrail {
 
-const framework::ParameterRow* findParameter(std::string_view name) {
+std::vector<framework::CommonParameter> hostParameters() {
+    std::vector<framework::CommonParameter> rows;
     for (const framework::ParameterRow* row : params::kRows)
-        if (row->name == name) return row;
-    // Every common row, whichever an effect's description leaves out.
+        rows.push_back({row, row->defaultValue});
+    // As Pulsetrail's constructor sets up the framework: its motion analysis, relief and the
+    // first defaults profile.
     for (const framework::CommonParameter& common : framework::commonParameters(
              {.motion = true, .relief = true, .defaultsProfile = framework::DefaultsProfile{}}))
-        if (common.row->name == name) return common.row;
+        rows.push_back(common);
+    return rows;
+}
+
+const framework::ParameterRow* findParameter(std::string_view name) {
+    for (const framework::CommonParameter& parameter : hostParameters())
+        if (parameter.row->name == name) return parameter.row;
     return nullptr;
 }
 

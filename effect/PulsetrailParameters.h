@@ -4,7 +4,9 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "framework/CommonParameterTable.h"
 #include "framework/ParameterRow.h"
 
 namespace pulsetrail {
@@ -68,6 +70,10 @@ inline constexpr std::array<const ParameterRow*, 9> kRows{
     &kInterval, &kDecay, &kHits, &kHue, &kTint, &kDriftX, &kDriftY, &kZoom, &kMix};
 
 }  // namespace params
+
+// Every parameter of the plugin in the order the host sees them, with the defaults it registers:
+// what descriptions written ahead of time (the video editors' panels) follow.
+std::vector<framework::CommonParameter> hostParameters();
 
 // The row of the plugin's parameter called `name` (the effect's or the framework's), or null:
 // where front ends that meet the plugin through plugMain find help texts and groups.

@@ -17,6 +17,7 @@ packages=(
     # Debian package's dependencies (scripts/package.sh).
     frei0r-plugins-dev melt gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     gstreamer1.0-plugins-bad python3 dpkg-dev
+    qtdeclarative5-dev-tools  # qmllint, which checks the Shotcut filter's QML
     clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitiser runtimes
     # The OBS Studio filter: libobs to build against, OBS's own plugins and program for its tests,
     # and the virtual X server they run on.
@@ -24,11 +25,14 @@ packages=(
 )
 # `install-deps.sh windows`: the Windows cross-build's packages instead (dpkg-dev unpacks sources);
 # `install-deps.sh wine`: what runs that build's frames on Linux (Wine on a virtual X server);
-# `install-deps.sh plot`: gnuplot, which draws the benchmark's plot (scripts/plot-benchmark.sh).
+# `install-deps.sh plot`: gnuplot, which draws the benchmark's plot (scripts/plot-benchmark.sh);
+# `install-deps.sh editors`: the video editors whose registration of the filter's descriptions is
+# checked, each started on a virtual X server (Kdenlive in a session bus of its own).
 case "${1:-}" in
     windows) packages=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64) ;;
     wine) packages=(wine64 xvfb xauth) ;;
     plot) packages=(gnuplot-nox) ;;
+    editors) packages=(kdenlive shotcut xvfb xauth dbus) ;;
 esac
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the include layers, builds with warnings as
-# errors, and runs every test: first the normal build, then the same tests in a debug build (its
-# assertions on) under the address and undefined-behaviour sanitisers, then the contexts and
-# threads test under the thread sanitiser.
+# errors, and runs every test: first the normal build, then the video editors' registration of the
+# filter, then the same tests in a debug build (its assertions on) under the address and
+# undefined-behaviour sanitisers, then the contexts and threads test under the thread sanitiser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stages.sh
@@ -26,6 +26,15 @@ stage "package"
 # The Debian package from the same build (the frei0r tests above ran the tools on that filter);
 # dpkg-shlibdeps must find what each file links.
 (cd build && cpack -G DEB -B package >/dev/null)
+# The video editors' descriptions come in the package that holds the filter and the plugin, so they
+# cannot be installed against another version of either.
+bash scripts/check-package-contents.sh build/package/pulsetrail_*_amd64.deb
+
+stage "editors"
+# Shotcut and Kdenlive take the filter with our descriptions (each started on a virtual X server,
+# nothing of the system's changed); their installs are left out of the other stages.
+bash scripts/install-deps.sh editors
+bash tests/editors/editors-register.sh build/editors build/frei0r-1
 
 stage "sanitiser build"
 bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPULSETRAIL_SANITIZE=ON \

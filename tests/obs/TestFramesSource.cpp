@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "runner/render/PictureRows.h"
+#include "runner/host/PictureRows.h"
 
 namespace obstest {
 
