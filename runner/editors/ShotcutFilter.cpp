@@ -267,12 +267,13 @@ std::string shotcutPanel(const std::vector<EditorParameter>& parameters) {
         << "    width: 420\n"
         << "    height: " << 16 + 34 * parameters.size() << "\n"
         << "    Component.onCompleted: {\n"
-        << "        if (filter.isNew) {\n";
+        << "        // A new filter, and a project that leaves a parameter out (MLT then renders the\n"
+        << "        // plugin's default), get the defaults, so the panel shows what renders.\n";
     for (const EditorParameter& parameter : parameters)
-        out << "            filter.set(" << property(parameter) << ", "
+        out << "        if (filter.isNew || filter.get(" << property(parameter) << ") === '')\n"
+            << "            filter.set(" << property(parameter) << ", "
             << numberText(parameter.frei0rDefault) << ");\n";
-    out << "        }\n"
-        << "        setControls();\n"
+    out << "        setControls();\n"
         << "    }\n\n"
         << "    GridLayout {\n"
         << "        anchors.fill: parent\n"

@@ -117,33 +117,58 @@ Shotcut.KeyframableFilter {
     width: 420
     height: 866
     Component.onCompleted: {
-        if (filter.isNew) {
+        // A new filter, and a project that leaves a parameter out (MLT then renders the
+        // plugin's default), get the defaults, so the panel shows what renders.
+        if (filter.isNew || filter.get('0') === '')
             filter.set('0', 0.1034483);
+        if (filter.isNew || filter.get('1') === '')
             filter.set('1', 0.8888889);
+        if (filter.isNew || filter.get('2') === '')
             filter.set('2', 0.4);
+        if (filter.isNew || filter.get('3') === '')
             filter.set('3', 0.6);
+        if (filter.isNew || filter.get('4') === '')
             filter.set('4', 0);
+        if (filter.isNew || filter.get('5') === '')
             filter.set('5', 0.5);
+        if (filter.isNew || filter.get('6') === '')
             filter.set('6', 0.5);
+        if (filter.isNew || filter.get('7') === '')
             filter.set('7', 0.5);
+        if (filter.isNew || filter.get('8') === '')
             filter.set('8', 1);
+        if (filter.isNew || filter.get('9') === '')
             filter.set('9', 0);
+        if (filter.isNew || filter.get('10') === '')
             filter.set('10', 1);
+        if (filter.isNew || filter.get('11') === '')
             filter.set('11', 0.6);
+        if (filter.isNew || filter.get('12') === '')
             filter.set('12', 0.9292929);
+        if (filter.isNew || filter.get('13') === '')
             filter.set('13', 0);
+        if (filter.isNew || filter.get('14') === '')
             filter.set('14', 0.35);
+        if (filter.isNew || filter.get('15') === '')
             filter.set('15', 1);
+        if (filter.isNew || filter.get('16') === '')
             filter.set('16', 1);
+        if (filter.isNew || filter.get('17') === '')
             filter.set('17', 0);
+        if (filter.isNew || filter.get('18') === '')
             filter.set('18', 0.8);
+        if (filter.isNew || filter.get('19') === '')
             filter.set('19', 0.5);
+        if (filter.isNew || filter.get('20') === '')
             filter.set('20', 1);
+        if (filter.isNew || filter.get('21') === '')
             filter.set('21', 0);
+        if (filter.isNew || filter.get('22') === '')
             filter.set('22', 0.12);
+        if (filter.isNew || filter.get('23') === '')
             filter.set('23', 0);
+        if (filter.isNew || filter.get('24') === '')
             filter.set('24', 0);
-        }
         setControls();
     }
 
