@@ -11,7 +11,6 @@ cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 docs=$(realpath "${2:-docs}")
 bash scripts/install-deps.sh editors
-command -v xdotool >/dev/null || apt-get install -y xdotool
 work=$(mktemp -d)
 groups=()
 cleanup() {

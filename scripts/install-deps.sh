@@ -32,7 +32,7 @@ case "${1:-}" in
     windows) packages=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64) ;;
     wine) packages=(wine64 xvfb xauth) ;;
     plot) packages=(gnuplot-nox) ;;
-    editors) packages=(kdenlive shotcut xvfb xauth dbus) ;;
+    editors) packages=(kdenlive shotcut xvfb xauth dbus xdotool) ;;
 esac
 
 missing=()
