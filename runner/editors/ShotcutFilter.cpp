@@ -267,7 +267,8 @@ std::string shotcutPanel(const std::vector<EditorParameter>& parameters) {
         << "    width: 420\n"
         << "    height: " << 16 + 34 * parameters.size() << "\n"
         << "    Component.onCompleted: {\n"
-        << "        // A new filter, and a project that leaves a parameter out (MLT then renders the\n"
+        << "        // A new filter, and a project that leaves a parameter out (MLT then renders "
+           "the\n"
         << "        // plugin's default), get the defaults, so the panel shows what renders.\n";
     for (const EditorParameter& parameter : parameters)
         out << "        if (filter.isNew || filter.get(" << property(parameter) << ") === '')\n"
