@@ -5,32 +5,15 @@
 # 1600x1000, the clip on the timeline is clicked and the panel's tab opened, at the places those
 # windows have them in Debian 12's Kdenlive 22.12 and Shotcut 22.12. Nothing of the system's is
 # touched: a private home and temporary folder, and Shotcut runs from a prefix of symlinks with our
-# filter folder added (as tests/editors/editors-register.sh does).
+# filter folder added (tests/editors/editor-session.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 docs=$(realpath "${2:-docs}")
 bash scripts/install-deps.sh editors
-work=$(mktemp -d)
-groups=()
-cleanup() {
-    for group in "${groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb
+source tests/editors/editor-session.sh
 export FREI0R_PATH=$build/frei0r-1
-unset EGL_PLATFORM
-mkdir -m 700 -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 
-start() {
-    setsid "$@" >>"$work/log" 2>&1 &
-    groups+=($!)
-}
-stop_last() {
-    kill -- "-${groups[-1]}"
-    unset 'groups[-1]'
-}
 # Waits for the main window of `class` (the largest visible one: a splash screen comes first),
 # then makes it 1600x1000 at the top left.
 window() {
@@ -45,7 +28,7 @@ window() {
         [ "$best" -gt 600000 ] && break
         sleep 1
     done
-    [ "$best" -gt 600000 ] || { echo "no $class window" >&2; tail -20 "$work/log" >&2; exit 1; }
+    [ "$best" -gt 600000 ] || { echo "no $class window" >&2; exit 1; }
     sleep 8  # the project and the panels load after the window shows
     xdotool windowmove "$id" 0 0
     xdotool windowsize "$id" 1600 1000
@@ -59,9 +42,7 @@ grab() {
     ffmpeg -loglevel error -y -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 "$1"
 }
 
-start Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$work/display"
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+start_display 1600x1000x24
 
 mkdir -p "$HOME/.local/share/kdenlive/effects"
 cp "$build/editors/kdenlive/frei0r_pulsetrail.xml" "$HOME/.local/share/kdenlive/effects/"
@@ -73,16 +54,7 @@ grab "$docs/kdenlive-panel.png"
 stop_last
 sleep 3
 
-prefix=$work/shotcut system=/usr/share/shotcut
-mkdir -p "$prefix/bin" "$prefix/share/shotcut/qml/filters"
-cp /usr/bin/shotcut "$prefix/bin/"
-for entry in "$system"/*; do [ "$(basename "$entry")" = qml ] || ln -s "$entry" "$prefix/share/shotcut/"; done
-for entry in "$system"/qml/*; do
-    [ "$(basename "$entry")" = filters ] || ln -s "$entry" "$prefix/share/shotcut/qml/"
-done
-ln -s "$system"/qml/filters/* "$prefix/share/shotcut/qml/filters/"
-cp -r "$build/editors/shotcut/pulsetrail" "$prefix/share/shotcut/qml/filters/"
-start "$prefix/bin/shotcut" tests/editors/shotcut-project.mlt
+start "$(shotcut_prefix "$build/editors")" tests/editors/shotcut-project.mlt
 window shotcut
 click 165 850  # the clip
 click 103 708  # the Filters tab

@@ -11,29 +11,8 @@
 set -euo pipefail
 files=$(realpath "$1") filters=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d)
-groups=()
-cleanup() {
-    for group in "${groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/editor-session.sh"
 readonly wait_seconds=120
-# Kdenlive keeps its start lock in the temporary folder.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb
-unset EGL_PLATFORM
-mkdir -m 700 -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
-
-# Starts a command in a process group of its own, so that it ends with all it started.
-start() {
-    setsid "$@" &
-    groups+=($!)
-}
-
-stop_last() {
-    kill -- "-${groups[-1]}"
-    unset 'groups[-1]'
-}
 
 # Waits until a log holds a line matching a pattern.
 await() {
@@ -49,27 +28,10 @@ await() {
     echo "  $(grep -ao "$pattern" "$log" | head -1) (after $((SECONDS - began)) s)"
 }
 
-start Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-
-shotcut_prefix() {
-    local prefix=$work/shotcut system=/usr/share/shotcut entry
-    mkdir -p "$prefix/bin" "$prefix/share/shotcut/qml/filters"
-    cp /usr/bin/shotcut "$prefix/bin/"
-    for entry in "$system"/*; do
-        [ "$(basename "$entry")" = qml ] || ln -s "$entry" "$prefix/share/shotcut/"
-    done
-    for entry in "$system"/qml/*; do
-        [ "$(basename "$entry")" = filters ] || ln -s "$entry" "$prefix/share/shotcut/qml/"
-    done
-    ln -s "$system"/qml/filters/* "$prefix/share/shotcut/qml/filters/"
-    cp -r "$files/shotcut/pulsetrail" "$prefix/share/shotcut/qml/filters/"
-    echo "$prefix/bin/shotcut"
-}
+start_display 1280x1024x24
 
 echo "Shotcut:"
-start env FREI0R_PATH="$filters" "$(shotcut_prefix)" >"$work/shotcut.log" 2>&1
+start env FREI0R_PATH="$filters" "$(shotcut_prefix "$files")" >"$work/shotcut.log" 2>&1
 await "$work/shotcut.log" 'added filter "Pulsetrail"'
 stop_last
 
